@@ -1,0 +1,246 @@
+#include "gridexporter.h"
+
+#include "clientdataset.h"
+#include "displayformat.h"
+#include "exception.h"
+#include "gridview.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Excel rejects control characters in cell text and caps a cell at 32767 characters.
+QByteArray cellText(const QString &text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (QChar c : text)
+        if (c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r')
+            clean += c;
+    clean.truncate(32767);
+    return clean.toUtf8();
+}
+
+class Writer {
+public:
+    Writer(const TGridView &view, lxw_workbook *book, lxw_worksheet *sheet)
+        : v(view), wb(book), ws(sheet)
+    {
+        bold = workbook_add_format(wb);
+        format_set_bold(bold);
+    }
+
+    void run()
+    {
+        for (int c = 0; c < v.ColumnCount(); ++c)
+            if (v.Columns(c)->Visible())
+                columns.push_back(v.Columns(c));
+        for (size_t i = 0; i < columns.size(); ++i) {
+            check(worksheet_write_string(ws, 0, lxw_col_t(i), cellText(columns[i]->Caption()).constData(), bold));
+            // About seven pixels per character of the default font.
+            check(worksheet_set_column(ws, lxw_col_t(i), lxw_col_t(i), qMax(4.0, columns[i]->Width() / 7.0), nullptr));
+        }
+        lxw_row_t row = 1;
+        if (v.Grouped()) {
+            for (int g = 0; g < v.GroupCount(); ++g) {
+                check(worksheet_write_string(ws, row++, 0, cellText(v.GroupText(g)).constData(), bold));
+                const auto &records = v.GroupRecords(g);
+                for (int r : records)
+                    writeRecord(row++, r);
+                if (writeSummaries(row, records, true))
+                    ++row;
+            }
+        } else {
+            for (int r : v.FilteredRecords())
+                writeRecord(row++, r);
+        }
+        writeSummaries(row, v.FilteredRecords(), false);
+    }
+
+    void check(lxw_error e)
+    {
+        if (e != LXW_NO_ERROR && error == LXW_NO_ERROR)
+            error = e;
+    }
+
+    lxw_error error = LXW_NO_ERROR;
+
+private:
+    lxw_format *numberFormat(const QString &pattern)
+    {
+        if (pattern.isEmpty())
+            return nullptr;
+        auto it = formats.constFind(pattern);
+        if (it != formats.cend())
+            return *it;
+        lxw_format *f = workbook_add_format(wb);
+        format_set_num_format(f, pattern.toUtf8().constData());
+        formats.insert(pattern, f);
+        return f;
+    }
+
+    QString patternOf(const TField *f) const
+    {
+        switch (f->DataType()) {
+        case TFieldType::Date:
+            return QStringLiteral("dd.mm.yyyy");
+        case TFieldType::DateTime:
+            return QStringLiteral("dd.mm.yyyy hh:mm:ss");
+        case TFieldType::Currency:
+            return platform::SpreadsheetNumberFormat(f->DisplayFormat().isEmpty() ? QStringLiteral("#,##0.00") : f->DisplayFormat());
+        default:
+            return platform::SpreadsheetNumberFormat(f->DisplayFormat());
+        }
+    }
+
+    void writeRecord(lxw_row_t row, int record)
+    {
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const TGridColumn *col = columns[i];
+            const TField *f = col->Field();
+            if (!f || f->IsNullAt(record) || col->Kind() == TCellKind::Image)
+                continue;
+            const lxw_col_t c = lxw_col_t(i);
+            if (col->Kind() == TCellKind::ImageCombo) {
+                const TImageComboItem *item = col->ImageComboItemFor(f->ValueAt(record));
+                if (item && !item->Description.isEmpty()) {
+                    check(worksheet_write_string(ws, row, c, cellText(item->Description).constData(), nullptr));
+                    continue;
+                }
+            }
+            switch (f->DataType()) {
+            case TFieldType::Integer:
+            case TFieldType::LargeInt:
+            case TFieldType::Float:
+            case TFieldType::Currency:
+            case TFieldType::BCD:
+                check(worksheet_write_number(ws, row, c, f->AsFloatAt(record), numberFormat(patternOf(f))));
+                break;
+            case TFieldType::Boolean:
+                check(worksheet_write_boolean(ws, row, c, f->AsLargeIntAt(record) != 0, nullptr));
+                break;
+            case TFieldType::Date:
+            case TFieldType::DateTime: {
+                const QDateTime dt = f->ValueAt(record).toDateTime();
+                lxw_datetime when{dt.date().year(), dt.date().month(), dt.date().day(),
+                                  dt.time().hour(), dt.time().minute(), dt.time().second() + dt.time().msec() / 1000.0};
+                if (when.year < 1900 || when.year > 9999) // outside what a spreadsheet date can hold
+                    check(worksheet_write_string(ws, row, c, cellText(f->DisplayTextAt(record)).constData(), nullptr));
+                else
+                    check(worksheet_write_datetime(ws, row, c, &when, numberFormat(patternOf(f))));
+                break;
+            }
+            case TFieldType::String:
+                check(worksheet_write_string(ws, row, c, cellText(f->AsStringAt(record)).constData(), nullptr));
+                break;
+            case TFieldType::Blob:
+                break;
+            }
+        }
+    }
+
+    // A row of summaries (group or footer); false when the view has none of that kind.
+    bool writeSummaries(lxw_row_t row, const std::vector<int> &records, bool group)
+    {
+        bool any = false;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const TGridColumn *col = columns[i];
+            const TSummaryKind kind = group ? col->GroupSummary() : col->FooterSummary();
+            if (kind == TSummaryKind::None)
+                continue;
+            any = true;
+            const TField *f = col->Field();
+            if (kind == TSummaryKind::Count) {
+                check(worksheet_write_number(ws, row, lxw_col_t(i), double(records.size()), bold));
+                continue;
+            }
+            if (!f || !f->IsNumeric())
+                continue;
+            double sum = 0;
+            int count = 0;
+            for (int r : records)
+                if (!f->IsNullAt(r))
+                    sum += f->AsFloatAt(r), ++count;
+            const double value = kind == TSummaryKind::Sum ? sum : (count ? sum / count : 0.0);
+            check(worksheet_write_number(ws, row, lxw_col_t(i), value, numberFormat(patternOf(f))));
+        }
+        return any;
+    }
+
+    const TGridView &v;
+    lxw_workbook *wb;
+    lxw_worksheet *ws;
+    lxw_format *bold = nullptr;
+    std::vector<const TGridColumn *> columns;
+    QHash<QString, lxw_format *> formats;
+};
+
+} // namespace
+
+QString TGridExporter::XlsxFileName(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const QString suffix = info.suffix().toLower();
+    if (suffix == u"xlsx")
+        return fileName;
+    if (suffix == u"xls")
+        return fileName.chopped(3) + QStringLiteral("xlsx");
+    return fileName + QStringLiteral(".xlsx");
+}
+
+QString TGridExporter::ExportToXlsx(const TGridView &view, const QString &fileName)
+{
+    const QString target = XlsxFileName(QFileInfo(fileName).absoluteFilePath());
+    const auto fail = [&](const QString &why) {
+        return platform::Exception(QStringLiteral("\"%1\" dosyası kaydedilemedi: %2").arg(QDir::toNativeSeparators(target), why));
+    };
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists() && !targetInfo.isFile())
+        throw fail(QStringLiteral("aynı adda bir klasör var"));
+
+    // Reserve a name beside the target; the workbook is written there and renamed at the end.
+    QTemporaryFile reserve(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.completeBaseName()
+                           + QStringLiteral("-XXXXXX.xlsx"));
+    reserve.setAutoRemove(false);
+    if (!reserve.open())
+        throw fail(reserve.errorString());
+    const QString temp = reserve.fileName();
+    reserve.close();
+    const auto removeTemp = [&] { QFile::remove(temp); };
+
+    lxw_workbook *wb = workbook_new(QFile::encodeName(temp).constData());
+    if (!wb) {
+        removeTemp();
+        throw fail(QStringLiteral("çalışma kitabı oluşturulamadı"));
+    }
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Sayfa1");
+    Writer writer(view, wb, ws);
+    try {
+        writer.run();
+    } catch (...) {
+        workbook_close(wb);
+        removeTemp();
+        throw;
+    }
+    const lxw_error closed = workbook_close(wb);
+    const lxw_error error = writer.error != LXW_NO_ERROR ? writer.error : closed;
+    if (error != LXW_NO_ERROR) {
+        removeTemp();
+        throw fail(QString::fromUtf8(lxw_strerror(error)));
+    }
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        removeTemp();
+        throw fail(why);
+    }
+    return target;
+}
