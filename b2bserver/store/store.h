@@ -14,8 +14,13 @@ enum class Backend { Sqlite, Postgres };
 
 class StoreError : public std::runtime_error {
 public:
-    explicit StoreError(const QString &message);
+    explicit StoreError(const QString &message, const QString &code = QString());
     QString message() const;
+    // The database's own error code (SQLSTATE on PostgreSQL), when there is one.
+    QString code() const { return m_code; }
+
+private:
+    QString m_code;
 };
 
 // Where the data lives: a file path, or postgresql://user[:password]@host[:port]/name.
@@ -45,9 +50,10 @@ public:
     QSqlDatabase database();
 
     // Runs `work` inside one transaction on this thread's connection: committed when it
-    // returns, rolled back when it throws (the exception is passed on). On SQLite the
-    // transaction takes the write lock at its start, so concurrent writers queue up
-    // instead of failing half-way.
+    // returns, rolled back when it throws (the exception is passed on). Writers run one
+    // after the other, so a read-then-write inside `work` never loses an update: on
+    // SQLite the transaction takes the write lock at its start; on PostgreSQL it takes a
+    // transaction-wide advisory lock shared by every server on the database.
     void write(const std::function<void(QSqlDatabase &)> &work);
     // Runs `work` on this thread's connection without a transaction (single reads).
     void read(const std::function<void(QSqlDatabase &)> &work);
