@@ -3,7 +3,9 @@
 //   2. the same with 32 clients at once, each on its own clone (the background-load pattern);
 //   3. a session check (BuyukGetir: string in, record out), one client;
 //   4. a catalogue page (StokAraGetirQuelpa, empty text: the first 1,000 rows) decoded
-//      into a table, one client.
+//      into a table, one client;
+//   5. the proxy's own share: small calls through the typed method and through a bare
+//      command, alternated on one connection.
 //
 //   bench_net_proxy [calls-per-client=2000]
 #include <QCoreApplication>
@@ -166,6 +168,59 @@ int main(int argc, char *argv[])
         }
         std::printf("StokAraGetirQuelpa split: call and transfer p50 %.1f us, table decode p50 %.1f us\n",
                     percentile(callUs, 0.5), percentile(decodeUs, 0.5));
+    }
+
+    {
+        // Alternating the two keeps the machine's load alike for both; the median of the
+        // per-pair differences is the proxy's cost over the bare command.
+        auto connection = main.Clone();
+        connection->Open();
+        TServerMethods1Client proxy(connection.get());
+        auto bare = [&connection](const QString &method) {
+            auto command = connection->CreateCommand();
+            command->SetCommandType(QStringLiteral("DataSnap.ServerMethod"));
+            command->SetText(QStringLiteral("TServerMethods1.") + method);
+            return command;
+        };
+        auto count = bare(QStringLiteral("AcilisReklamAdet"));
+        auto check = bare(QStringLiteral("BuyukGetir"));
+        const QString computer = QStringLiteral("BENCH-PC");
+        struct Pair {
+            const char *what;
+            std::function<void()> typed, direct;
+        };
+        const Pair pairs[] = {
+            {"AcilisReklamAdet", [&] { proxy.AcilisReklamAdet(); },
+             [&] {
+                 count->ExecuteUpdate();
+                 count->Parameter(0).GetInt32();
+             }},
+            {"BuyukGetir", [&] { proxy.BuyukGetir(computer); },
+             [&] {
+                 check->Parameter(0).SetWideString(computer);
+                 check->ExecuteUpdate();
+                 check->Parameter(1).GetRecord<TSonucBilgisi>();
+             }},
+        };
+        for (const Pair &pair : pairs) {
+            std::vector<double> typedUs, directUs, differenceUs;
+            for (int i = 0; i < calls; ++i) {
+                // Which goes first alternates: the second of two calls in a row runs warmer.
+                const bool typedFirst = i % 2 == 0;
+                const auto t0 = Clock::now();
+                typedFirst ? pair.typed() : pair.direct();
+                const auto t1 = Clock::now();
+                typedFirst ? pair.direct() : pair.typed();
+                const auto t2 = Clock::now();
+                const double first = std::chrono::duration<double, std::micro>(t1 - t0).count();
+                const double second = std::chrono::duration<double, std::micro>(t2 - t1).count();
+                typedUs.push_back(typedFirst ? first : second);
+                directUs.push_back(typedFirst ? second : first);
+                differenceUs.push_back(typedUs.back() - directUs.back());
+            }
+            std::printf("%s, typed method vs bare command: p50 %.1f us vs %.1f us, median difference %.2f us\n",
+                        pair.what, percentile(typedUs, 0.5), percentile(directUs, 0.5), percentile(differenceUs, 0.5));
+        }
     }
 
     process.terminate();

@@ -5,6 +5,9 @@
 #include <dbxcommand.h>
 #include <exception.h>
 #include <table.h>
+#include <type_traits>
+
+using wire::ValueKind;
 
 namespace {
 
@@ -21,6 +24,41 @@ QBuffer *checkedStream(platform::TDBXCommand &command, int sizeOrdinal, qint64 &
     return stream;
 }
 
+QString kindText(ValueKind kind)
+{
+    switch (kind) {
+    case ValueKind::None:
+        return QStringLiteral("yok");
+    case ValueKind::Integer:
+        return QStringLiteral("tam sayı");
+    case ValueKind::Int64:
+        return QStringLiteral("64 bit tam sayı");
+    case ValueKind::Double:
+        return QStringLiteral("ondalıklı sayı");
+    case ValueKind::String:
+        return QStringLiteral("metin");
+    case ValueKind::Boolean:
+        return QStringLiteral("mantıksal değer");
+    case ValueKind::DataPacket:
+    case ValueKind::Reader:
+        return QStringLiteral("tablo");
+    case ValueKind::Stream:
+        return QStringLiteral("akış");
+    default:
+        return QStringLiteral("%1 kaydı").arg(wire::valueKindName(kind));
+    }
+}
+
+bool isTable(ValueKind kind)
+{
+    return kind == ValueKind::DataPacket || kind == ValueKind::Reader;
+}
+
+[[noreturn]] void refuse(const QString &method, const QString &reason)
+{
+    throw platform::Exception(QStringLiteral("%1 çağrısı gönderilmedi: %2").arg(method, reason));
+}
+
 } // namespace
 
 TServerMethods1Client::TServerMethods1Client(platform::TSQLConnection *ADBXConnection)
@@ -30,38 +68,131 @@ TServerMethods1Client::TServerMethods1Client(platform::TSQLConnection *ADBXConne
 
 TServerMethods1Client::~TServerMethods1Client() = default;
 
-platform::TDBXCommand *TServerMethods1Client::serverMethod(std::unique_ptr<platform::TDBXCommand> &field,
-                                                           const char *method)
+ValueKind TServerMethods1Client::Argument::recordKindOf(const wire::Record &blank)
 {
-    if (!field)
-        field = createServerMethodCommand(QStringLiteral("TServerMethods1"), QString::fromLatin1(method));
-    return field.get();
+    for (ValueKind kind : {ValueKind::SonucBilgisi, ValueKind::SiparisDipAyrinti, ValueKind::TusSonuclari,
+                           ValueKind::MobilCariBilgisi, ValueKind::AcilisEkran, ValueKind::AcilisEkranlariki}) {
+        if (wire::valueKindName(kind) == blank.typeName())
+            return kind;
+    }
+    return ValueKind::None;
 }
+
+const TServerMethods1Client::Prepared &TServerMethods1Client::execute(const QString &method,
+                                                                      std::span<const Argument> args, ValueKind result)
+{
+    auto it = FCommands.find(method);
+    const wire::MethodInfo *info = it != FCommands.end() ? it->second.info : wire::findMethod(method);
+    if (!info)
+        refuse(method, QStringLiteral("sunucunun böyle bir metodu yok."));
+
+    // Nothing is sent unless the arguments and the result read match the catalogue.
+    if (qsizetype(args.size()) != info->in.size())
+        refuse(method, QStringLiteral("%1 parametre alır, %2 verildi.")
+                           .arg(QLocale().toString(info->in.size()), QLocale().toString(qsizetype(args.size()))));
+    for (qsizetype i = 0; i < info->in.size(); ++i) {
+        const wire::MethodParam &param = info->in[i];
+        if (args[size_t(i)].m_kind != param.kind)
+            refuse(method, QStringLiteral("%1. parametre (%2) %3 olmalı, %4 verildi.")
+                               .arg(QLocale().toString(i + 1), param.name, kindText(param.kind),
+                                    kindText(args[size_t(i)].m_kind)));
+    }
+    // A stream comes with its length as the only out value; nothing else has out values.
+    const bool streamShape = info->out.size() == 1 && info->out[0].kind == ValueKind::Int64;
+    const bool resultMatches = info->result == result || (isTable(info->result) && isTable(result));
+    if (!resultMatches || (result == ValueKind::Stream ? !streamShape : !info->out.isEmpty()))
+        refuse(method,
+               QStringLiteral("metodun sonucu %1, okunmak istenen %2.").arg(kindText(info->result), kindText(result)));
+
+    if (it == FCommands.end())
+        it = FCommands
+                 .emplace(method, Prepared{info, createServerMethodCommand(QStringLiteral("TServerMethods1"), method)})
+                 .first;
+    platform::TDBXCommand &command = *it->second.command;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const Argument &arg = args[i];
+        platform::TDBXParameter &param = command.Parameter(int(i));
+        switch (arg.m_kind) {
+        case ValueKind::Integer:
+            param.SetInt32(arg.m_integer);
+            break;
+        case ValueKind::Double:
+            param.SetDouble(arg.m_double);
+            break;
+        case ValueKind::String:
+            param.SetWideString(arg.m_string);
+            break;
+        default:
+            param.SetRecord(arg.m_record.get());
+            break;
+        }
+    }
+    command.ExecuteUpdate();
+    return it->second;
+}
+
+platform::TDBXParameter &TServerMethods1Client::Prepared::result() const
+{
+    return command->Parameter(int(info->in.size() + info->out.size()));
+}
+
+template <class R> R TServerMethods1Client::call(const QString &method, std::span<const Argument> args)
+{
+    if constexpr (std::is_void_v<R>) {
+        execute(method, args, ValueKind::None);
+    } else if constexpr (std::is_same_v<R, qint32>) {
+        return execute(method, args, ValueKind::Integer).result().GetInt32();
+    } else if constexpr (std::is_same_v<R, bool>) {
+        return execute(method, args, ValueKind::Boolean).result().GetBoolean();
+    } else if constexpr (std::is_same_v<R, QString>) {
+        return execute(method, args, ValueKind::String).result().GetWideString();
+    } else if constexpr (std::is_same_v<R, const wire::Table *>) {
+        return execute(method, args, ValueKind::DataPacket).result().GetTable();
+    } else if constexpr (std::is_same_v<R, Stream>) {
+        const Prepared &p = execute(method, args, ValueKind::Stream);
+        Stream stream;
+        stream.data = checkedStream(*p.command, int(p.info->in.size()), stream.size);
+        return stream;
+    } else {
+        using Record = std::remove_pointer_t<R>;
+        static_assert(std::is_pointer_v<R> && std::is_base_of_v<wire::Record, Record>,
+                      "a result is void, qint32, bool, QString, const wire::Table *, Stream or a record pointer");
+        return execute(method, args, Argument::recordKind<Record>()).result().template GetRecord<Record>();
+    }
+}
+
+// The result kinds the typed methods read, for callers in other units (the tests).
+template void TServerMethods1Client::call<void>(const QString &, std::span<const Argument>);
+template qint32 TServerMethods1Client::call<qint32>(const QString &, std::span<const Argument>);
+template bool TServerMethods1Client::call<bool>(const QString &, std::span<const Argument>);
+template QString TServerMethods1Client::call<QString>(const QString &, std::span<const Argument>);
+template const wire::Table *TServerMethods1Client::call<const wire::Table *>(const QString &,
+                                                                             std::span<const Argument>);
+template TServerMethods1Client::Stream
+TServerMethods1Client::call<TServerMethods1Client::Stream>(const QString &, std::span<const Argument>);
+template TSonucBilgisi *TServerMethods1Client::call<TSonucBilgisi *>(const QString &, std::span<const Argument>);
+template TSiparisDipAyrinti *TServerMethods1Client::call<TSiparisDipAyrinti *>(const QString &,
+                                                                               std::span<const Argument>);
+template TTusSonuclari *TServerMethods1Client::call<TTusSonuclari *>(const QString &, std::span<const Argument>);
+template TMobilCariBilgisi *TServerMethods1Client::call<TMobilCariBilgisi *>(const QString &,
+                                                                             std::span<const Argument>);
+template TAcilisEkran *TServerMethods1Client::call<TAcilisEkran *>(const QString &, std::span<const Argument>);
+template TAcilisEkranlariki *TServerMethods1Client::call<TAcilisEkranlariki *>(const QString &,
+                                                                               std::span<const Argument>);
 
 TSonucBilgisi *TServerMethods1Client::BuyukGetir(const QString &idsi)
 {
-    platform::TDBXCommand *command = serverMethod(FBuyukGetirCommand, "BuyukGetir");
-    command->Parameter(0).SetWideString(idsi);
-    command->ExecuteUpdate();
-    return command->Parameter(1).GetRecord<TSonucBilgisi>();
+    return call<TSonucBilgisi *>(QStringLiteral("BuyukGetir"), {idsi});
 }
 
 const wire::Table *TServerMethods1Client::StokAraGetirQuelpa(const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi)
 {
-    platform::TDBXCommand *command = serverMethod(FStokAraGetirQuelpaCommand, "StokAraGetirQuelpa");
-    command->Parameter(0).SetWideString(kod);
-    command->Parameter(1).SetRecord(bilgi.get());
-    bilgi.reset();
-    command->ExecuteUpdate();
-    return command->Parameter(2).GetTable();
+    return call<const wire::Table *>(QStringLiteral("StokAraGetirQuelpa"), {kod, std::move(bilgi)});
 }
 
 qint32 TServerMethods1Client::EnVer(qint32 stokno)
 {
-    platform::TDBXCommand *command = serverMethod(FEnVerCommand, "EnVer");
-    command->Parameter(0).SetInt32(stokno);
-    command->ExecuteUpdate();
-    return command->Parameter(1).GetInt32();
+    return call<qint32>(QStringLiteral("EnVer"), {stokno});
 }
 
 qint32 TServerMethods1Client::SepetEkle2(std::unique_ptr<TSonucBilgisi> bilgim, qint32 carino, qint32 stokno,
@@ -69,24 +200,8 @@ qint32 TServerMethods1Client::SepetEkle2(std::unique_ptr<TSonucBilgisi> bilgim, 
                                          double fiyat, double ind1, qint32 verenid, qint32 k, double ind2, double ind3,
                                          double ind4)
 {
-    platform::TDBXCommand *command = serverMethod(FSepetEkle2Command, "SepetEkle2");
-    command->Parameter(0).SetRecord(bilgim.get());
-    bilgim.reset();
-    command->Parameter(1).SetInt32(carino);
-    command->Parameter(2).SetInt32(stokno);
-    command->Parameter(3).SetWideString(barkod);
-    command->Parameter(4).SetWideString(stokadi);
-    command->Parameter(5).SetDouble(miktar);
-    command->Parameter(6).SetDouble(kdv);
-    command->Parameter(7).SetDouble(fiyat);
-    command->Parameter(8).SetDouble(ind1);
-    command->Parameter(9).SetInt32(verenid);
-    command->Parameter(10).SetInt32(k);
-    command->Parameter(11).SetDouble(ind2);
-    command->Parameter(12).SetDouble(ind3);
-    command->Parameter(13).SetDouble(ind4);
-    command->ExecuteUpdate();
-    return command->Parameter(14).GetInt32();
+    return call<qint32>(QStringLiteral("SepetEkle2"), {std::move(bilgim), carino, stokno, barkod, stokadi, miktar, kdv,
+                                                       fiyat, ind1, verenid, k, ind2, ind3, ind4});
 }
 
 qint32 TServerMethods1Client::SepetGuncelle2(std::unique_ptr<TSonucBilgisi> bilgim, qint32 carino, qint32 stokno,
@@ -94,429 +209,247 @@ qint32 TServerMethods1Client::SepetGuncelle2(std::unique_ptr<TSonucBilgisi> bilg
                                              double fiyat, double ind1, qint32 verenid, qint32 _sepetsirano,
                                              double ind2, double ind3, double ind4)
 {
-    platform::TDBXCommand *command = serverMethod(FSepetGuncelle2Command, "SepetGuncelle2");
-    command->Parameter(0).SetRecord(bilgim.get());
-    bilgim.reset();
-    command->Parameter(1).SetInt32(carino);
-    command->Parameter(2).SetInt32(stokno);
-    command->Parameter(3).SetWideString(barkod);
-    command->Parameter(4).SetWideString(stokadi);
-    command->Parameter(5).SetDouble(miktar);
-    command->Parameter(6).SetDouble(kdv);
-    command->Parameter(7).SetDouble(fiyat);
-    command->Parameter(8).SetDouble(ind1);
-    command->Parameter(9).SetInt32(verenid);
-    command->Parameter(10).SetInt32(_sepetsirano);
-    command->Parameter(11).SetDouble(ind2);
-    command->Parameter(12).SetDouble(ind3);
-    command->Parameter(13).SetDouble(ind4);
-    command->ExecuteUpdate();
-    return command->Parameter(14).GetInt32();
+    return call<qint32>(QStringLiteral("SepetGuncelle2"), {std::move(bilgim), carino, stokno, barkod, stokadi, miktar,
+                                                           kdv, fiyat, ind1, verenid, _sepetsirano, ind2, ind3, ind4});
 }
 
 const wire::Table *TServerMethods1Client::SepetVer2(qint32 carino)
 {
-    platform::TDBXCommand *command = serverMethod(FSepetVer2Command, "SepetVer2");
-    command->Parameter(0).SetInt32(carino);
-    command->ExecuteUpdate();
-    return command->Parameter(1).GetTable();
+    return call<const wire::Table *>(QStringLiteral("SepetVer2"), {carino});
 }
 
 qint32 TServerMethods1Client::SepetSatirSil(std::unique_ptr<TSonucBilgisi> bilgi, qint32 satirno,
                                             const QString &aciklamam)
 {
-    platform::TDBXCommand *command = serverMethod(FSepetSatirSilCommand, "SepetSatirSil");
-    command->Parameter(0).SetRecord(bilgi.get());
-    bilgi.reset();
-    command->Parameter(1).SetInt32(satirno);
-    command->Parameter(2).SetWideString(aciklamam);
-    command->ExecuteUpdate();
-    return command->Parameter(3).GetInt32();
+    return call<qint32>(QStringLiteral("SepetSatirSil"), {std::move(bilgi), satirno, aciklamam});
 }
 
 qint32 TServerMethods1Client::SepetHepsiniSil(std::unique_ptr<TSonucBilgisi> bilgi)
 {
-    platform::TDBXCommand *command = serverMethod(FSepetHepsiniSilCommand, "SepetHepsiniSil");
-    command->Parameter(0).SetRecord(bilgi.get());
-    bilgi.reset();
-    command->ExecuteUpdate();
-    return command->Parameter(1).GetInt32();
+    return call<qint32>(QStringLiteral("SepetHepsiniSil"), {std::move(bilgi)});
 }
 
 void TServerMethods1Client::SepetSecimGuncelle(qint32 sirano, qint32 secim)
 {
-    platform::TDBXCommand *command = serverMethod(FSepetSecimGuncelleCommand, "SepetSecimGuncelle");
-    command->Parameter(0).SetInt32(sirano);
-    command->Parameter(1).SetInt32(secim);
-    command->ExecuteUpdate();
+    call<void>(QStringLiteral("SepetSecimGuncelle"), {sirano, secim});
 }
 
 const wire::Table *TServerMethods1Client::TeslimVer()
 {
-    platform::TDBXCommand *command = serverMethod(FTeslimVerCommand, "TeslimVer");
-    command->ExecuteUpdate();
-    return command->Parameter(0).GetTable();
+    return call<const wire::Table *>(QStringLiteral("TeslimVer"), {});
 }
 
 const wire::Table *TServerMethods1Client::KargoVer()
 {
-    platform::TDBXCommand *command = serverMethod(FKargoVerCommand, "KargoVer");
-    command->ExecuteUpdate();
-    return command->Parameter(0).GetTable();
+    return call<const wire::Table *>(QStringLiteral("KargoVer"), {});
 }
 
 const wire::Table *TServerMethods1Client::KargolarVer(qint32 gn)
 {
-    platform::TDBXCommand *command = serverMethod(FKargolarVerCommand, "KargolarVer");
-    command->Parameter(0).SetInt32(gn);
-    command->ExecuteUpdate();
-    return command->Parameter(1).GetTable();
+    return call<const wire::Table *>(QStringLiteral("KargolarVer"), {gn});
 }
 
 bool TServerMethods1Client::SiparisKaydet(std::unique_ptr<TSonucBilgisi> BB, qint32 _carino, qint32 _teslim,
                                           qint32 _kargo, const QString &_aciklama, qint32 _verenid, qint32 _kargoyeni)
 {
-    platform::TDBXCommand *command = serverMethod(FSiparisKaydetCommand, "SiparisKaydet");
-    command->Parameter(0).SetRecord(BB.get());
-    BB.reset();
-    command->Parameter(1).SetInt32(_carino);
-    command->Parameter(2).SetInt32(_teslim);
-    command->Parameter(3).SetInt32(_kargo);
-    command->Parameter(4).SetWideString(_aciklama);
-    command->Parameter(5).SetInt32(_verenid);
-    command->Parameter(6).SetInt32(_kargoyeni);
-    command->ExecuteUpdate();
-    return command->Parameter(7).GetBoolean();
+    return call<bool>(QStringLiteral("SiparisKaydet"),
+                      {std::move(BB), _carino, _teslim, _kargo, _aciklama, _verenid, _kargoyeni});
 }
 
 const wire::Table *TServerMethods1Client::CariEkstreVer(qint32 carino)
 {
-    platform::TDBXCommand *command = serverMethod(FCariEkstreVerCommand, "CariEkstreVer");
-    command->Parameter(0).SetInt32(carino);
-    command->ExecuteUpdate();
-    return command->Parameter(1).GetTable();
+    return call<const wire::Table *>(QStringLiteral("CariEkstreVer"), {carino});
 }
 
 const wire::Table *TServerMethods1Client::OncekiSiparisler(qint32 carino)
 {
-    platform::TDBXCommand *command = serverMethod(FOncekiSiparislerCommand, "OncekiSiparisler");
-    command->Parameter(0).SetInt32(carino);
-    command->ExecuteUpdate();
-    return command->Parameter(1).GetTable();
+    return call<const wire::Table *>(QStringLiteral("OncekiSiparisler"), {carino});
 }
 
 const wire::Table *TServerMethods1Client::SiparisAyrintisi2(qint32 carino, qint32 idnosu)
 {
-    platform::TDBXCommand *command = serverMethod(FSiparisAyrintisi2Command, "SiparisAyrintisi2");
-    command->Parameter(0).SetInt32(carino);
-    command->Parameter(1).SetInt32(idnosu);
-    command->ExecuteUpdate();
-    return command->Parameter(2).GetTable();
+    return call<const wire::Table *>(QStringLiteral("SiparisAyrintisi2"), {carino, idnosu});
 }
 
 TSiparisDipAyrinti *TServerMethods1Client::SiparisAytintisiDip(qint32 carino, qint32 siranosu)
 {
-    platform::TDBXCommand *command = serverMethod(FSiparisAytintisiDipCommand, "SiparisAytintisiDip");
-    command->Parameter(0).SetInt32(carino);
-    command->Parameter(1).SetInt32(siranosu);
-    command->ExecuteUpdate();
-    return command->Parameter(2).GetRecord<TSiparisDipAyrinti>();
+    return call<TSiparisDipAyrinti *>(QStringLiteral("SiparisAytintisiDip"), {carino, siranosu});
 }
 
 const wire::Table *TServerMethods1Client::TumSiparislerVer(qint32 carino, qint32 stokno)
 {
-    platform::TDBXCommand *command = serverMethod(FTumSiparislerVerCommand, "TumSiparislerVer");
-    command->Parameter(0).SetInt32(carino);
-    command->Parameter(1).SetInt32(stokno);
-    command->ExecuteUpdate();
-    return command->Parameter(2).GetTable();
+    return call<const wire::Table *>(QStringLiteral("TumSiparislerVer"), {carino, stokno});
 }
 
 const wire::Table *TServerMethods1Client::FaturaGetir(qint32 carino, qint32 idnosu)
 {
-    platform::TDBXCommand *command = serverMethod(FFaturaGetirCommand, "FaturaGetir");
-    command->Parameter(0).SetInt32(carino);
-    command->Parameter(1).SetInt32(idnosu);
-    command->ExecuteUpdate();
-    return command->Parameter(2).GetTable();
+    return call<const wire::Table *>(QStringLiteral("FaturaGetir"), {carino, idnosu});
 }
 
 const wire::Table *TServerMethods1Client::FaturaAltGetir(qint32 idnosu)
 {
-    platform::TDBXCommand *command = serverMethod(FFaturaAltGetirCommand, "FaturaAltGetir");
-    command->Parameter(0).SetInt32(idnosu);
-    command->ExecuteUpdate();
-    return command->Parameter(1).GetTable();
+    return call<const wire::Table *>(QStringLiteral("FaturaAltGetir"), {idnosu});
 }
 
 const wire::Table *TServerMethods1Client::Tahsilat(qint32 idnosu)
 {
-    platform::TDBXCommand *command = serverMethod(FTahsilatCommand, "Tahsilat");
-    command->Parameter(0).SetInt32(idnosu);
-    command->ExecuteUpdate();
-    return command->Parameter(1).GetTable();
+    return call<const wire::Table *>(QStringLiteral("Tahsilat"), {idnosu});
 }
 
 qint32 TServerMethods1Client::SanalposSiranoVer(qint32 idnosu)
 {
-    platform::TDBXCommand *command = serverMethod(FSanalposSiranoVerCommand, "SanalposSiranoVer");
-    command->Parameter(0).SetInt32(idnosu);
-    command->ExecuteUpdate();
-    return command->Parameter(1).GetInt32();
+    return call<qint32>(QStringLiteral("SanalposSiranoVer"), {idnosu});
 }
 
 QBuffer *TServerMethods1Client::SAnalPosPdfVer(qint32 sirano, qint64 &boy)
 {
-    platform::TDBXCommand *command = serverMethod(FSAnalPosPdfVerCommand, "SAnalPosPdfVer");
-    command->Parameter(0).SetInt32(sirano);
-    command->ExecuteUpdate();
-    return checkedStream(*command, 1, boy);
+    const Stream stream = call<Stream>(QStringLiteral("SAnalPosPdfVer"), {sirano});
+    boy = stream.size;
+    return stream.data;
 }
 
 const wire::Table *TServerMethods1Client::BakiyelerVer2(qint32 carino)
 {
-    platform::TDBXCommand *command = serverMethod(FBakiyelerVer2Command, "BakiyelerVer2");
-    command->Parameter(0).SetInt32(carino);
-    command->ExecuteUpdate();
-    return command->Parameter(1).GetTable();
+    return call<const wire::Table *>(QStringLiteral("BakiyelerVer2"), {carino});
 }
 
 qint32 TServerMethods1Client::BakiyeDuzenle(std::unique_ptr<TSonucBilgisi> k, qint32 stokno, qint32 sepetsirano,
                                             qint32 siparissirano, double Adet, double Bakiye, const QString &barkod)
 {
-    platform::TDBXCommand *command = serverMethod(FBakiyeDuzenleCommand, "BakiyeDuzenle");
-    command->Parameter(0).SetRecord(k.get());
-    k.reset();
-    command->Parameter(1).SetInt32(stokno);
-    command->Parameter(2).SetInt32(sepetsirano);
-    command->Parameter(3).SetInt32(siparissirano);
-    command->Parameter(4).SetDouble(Adet);
-    command->Parameter(5).SetDouble(Bakiye);
-    command->Parameter(6).SetWideString(barkod);
-    command->ExecuteUpdate();
-    return command->Parameter(7).GetInt32();
+    return call<qint32>(QStringLiteral("BakiyeDuzenle"),
+                        {std::move(k), stokno, sepetsirano, siparissirano, Adet, Bakiye, barkod});
 }
 
 qint32 TServerMethods1Client::BakiyeDegistir(std::unique_ptr<TSonucBilgisi> k, qint32 stokno, qint32 sepetsirano,
                                              qint32 siparissirano, double Adet, double Bakiye, const QString &barkod)
 {
-    platform::TDBXCommand *command = serverMethod(FBakiyeDegistirCommand, "BakiyeDegistir");
-    command->Parameter(0).SetRecord(k.get());
-    k.reset();
-    command->Parameter(1).SetInt32(stokno);
-    command->Parameter(2).SetInt32(sepetsirano);
-    command->Parameter(3).SetInt32(siparissirano);
-    command->Parameter(4).SetDouble(Adet);
-    command->Parameter(5).SetDouble(Bakiye);
-    command->Parameter(6).SetWideString(barkod);
-    command->ExecuteUpdate();
-    return command->Parameter(7).GetInt32();
+    return call<qint32>(QStringLiteral("BakiyeDegistir"),
+                        {std::move(k), stokno, sepetsirano, siparissirano, Adet, Bakiye, barkod});
 }
 
 qint32 TServerMethods1Client::BakiyeFiyatDegistir(std::unique_ptr<TSonucBilgisi> k, qint32 stokno, qint32 sepetsirano,
                                                   qint32 siparissirano, double Adet, double Bakiye,
                                                   const QString &barkod, double fiyat, double ind)
 {
-    platform::TDBXCommand *command = serverMethod(FBakiyeFiyatDegistirCommand, "BakiyeFiyatDegistir");
-    command->Parameter(0).SetRecord(k.get());
-    k.reset();
-    command->Parameter(1).SetInt32(stokno);
-    command->Parameter(2).SetInt32(sepetsirano);
-    command->Parameter(3).SetInt32(siparissirano);
-    command->Parameter(4).SetDouble(Adet);
-    command->Parameter(5).SetDouble(Bakiye);
-    command->Parameter(6).SetWideString(barkod);
-    command->Parameter(7).SetDouble(fiyat);
-    command->Parameter(8).SetDouble(ind);
-    command->ExecuteUpdate();
-    return command->Parameter(9).GetInt32();
+    return call<qint32>(QStringLiteral("BakiyeFiyatDegistir"),
+                        {std::move(k), stokno, sepetsirano, siparissirano, Adet, Bakiye, barkod, fiyat, ind});
 }
 
 const wire::Table *TServerMethods1Client::StokHareketVer(qint32 carino, qint32 stokno)
 {
-    platform::TDBXCommand *command = serverMethod(FStokHareketVerCommand, "StokHareketVer");
-    command->Parameter(0).SetInt32(carino);
-    command->Parameter(1).SetInt32(stokno);
-    command->ExecuteUpdate();
-    return command->Parameter(2).GetTable();
+    return call<const wire::Table *>(QStringLiteral("StokHareketVer"), {carino, stokno});
 }
 
 const wire::Table *TServerMethods1Client::RaporAlinanSiparisler(std::unique_ptr<TSonucBilgisi> bilgi, double tarih1,
                                                                 double tarih2)
 {
-    platform::TDBXCommand *command = serverMethod(FRaporAlinanSiparislerCommand, "RaporAlinanSiparisler");
-    command->Parameter(0).SetRecord(bilgi.get());
-    bilgi.reset();
-    command->Parameter(1).SetDouble(tarih1);
-    command->Parameter(2).SetDouble(tarih2);
-    command->ExecuteUpdate();
-    return command->Parameter(3).GetTable();
+    return call<const wire::Table *>(QStringLiteral("RaporAlinanSiparisler"), {std::move(bilgi), tarih1, tarih2});
 }
 
 const wire::Table *TServerMethods1Client::RaporEnCokSatilanStoklar(std::unique_ptr<TSonucBilgisi> bilgi, double tarih1,
                                                                    double tarih2)
 {
-    platform::TDBXCommand *command = serverMethod(FRaporEnCokSatilanStoklarCommand, "RaporEnCokSatilanStoklar");
-    command->Parameter(0).SetRecord(bilgi.get());
-    bilgi.reset();
-    command->Parameter(1).SetDouble(tarih1);
-    command->Parameter(2).SetDouble(tarih2);
-    command->ExecuteUpdate();
-    return command->Parameter(3).GetTable();
+    return call<const wire::Table *>(QStringLiteral("RaporEnCokSatilanStoklar"), {std::move(bilgi), tarih1, tarih2});
 }
 
 QString TServerMethods1Client::CariDurumVer(qint32 carino)
 {
-    platform::TDBXCommand *command = serverMethod(FCariDurumVerCommand, "CariDurumVer");
-    command->Parameter(0).SetInt32(carino);
-    command->ExecuteUpdate();
-    return command->Parameter(1).GetWideString();
+    return call<QString>(QStringLiteral("CariDurumVer"), {carino});
 }
 
 QString TServerMethods1Client::CariVadeGunGecmismiBul(qint32 carino)
 {
-    platform::TDBXCommand *command = serverMethod(FCariVadeGunGecmismiBulCommand, "CariVadeGunGecmismiBul");
-    command->Parameter(0).SetInt32(carino);
-    command->ExecuteUpdate();
-    return command->Parameter(1).GetWideString();
+    return call<QString>(QStringLiteral("CariVadeGunGecmismiBul"), {carino});
 }
 
 const wire::Table *TServerMethods1Client::CariAra(std::unique_ptr<TSonucBilgisi> bil, const QString &aranan)
 {
-    platform::TDBXCommand *command = serverMethod(FCariAraCommand, "CariAra");
-    command->Parameter(0).SetRecord(bil.get());
-    bil.reset();
-    command->Parameter(1).SetWideString(aranan);
-    command->ExecuteUpdate();
-    return command->Parameter(2).GetTable();
+    return call<const wire::Table *>(QStringLiteral("CariAra"), {std::move(bil), aranan});
 }
 
 qint32 TServerMethods1Client::SepetSayisi(std::unique_ptr<TSonucBilgisi> bil)
 {
-    platform::TDBXCommand *command = serverMethod(FSepetSayisiCommand, "SepetSayisi");
-    command->Parameter(0).SetRecord(bil.get());
-    bil.reset();
-    command->ExecuteUpdate();
-    return command->Parameter(1).GetInt32();
+    return call<qint32>(QStringLiteral("SepetSayisi"), {std::move(bil)});
 }
 
 TTusSonuclari *TServerMethods1Client::TusSonuclariVer(std::unique_ptr<TSonucBilgisi> bil)
 {
-    platform::TDBXCommand *command = serverMethod(FTusSonuclariVerCommand, "TusSonuclariVer");
-    command->Parameter(0).SetRecord(bil.get());
-    bil.reset();
-    command->ExecuteUpdate();
-    return command->Parameter(1).GetRecord<TTusSonuclari>();
+    return call<TTusSonuclari *>(QStringLiteral("TusSonuclariVer"), {std::move(bil)});
 }
 
 const wire::Table *TServerMethods1Client::CariSepetVer(std::unique_ptr<TSonucBilgisi> bil, qint32 n)
 {
-    platform::TDBXCommand *command = serverMethod(FCariSepetVerCommand, "CariSepetVer");
-    command->Parameter(0).SetRecord(bil.get());
-    bil.reset();
-    command->Parameter(1).SetInt32(n);
-    command->ExecuteUpdate();
-    return command->Parameter(2).GetTable();
+    return call<const wire::Table *>(QStringLiteral("CariSepetVer"), {std::move(bil), n});
 }
 
 QBuffer *TServerMethods1Client::RaporGetir(qint32 raporno, qint32 bolum, qint32 idno, qint32 carino,
                                            const QString &saticiadi, double tarih1, double tarih2, qint64 &size)
 {
-    platform::TDBXCommand *command = serverMethod(FRaporGetirCommand, "RaporGetir");
-    command->Parameter(0).SetInt32(raporno);
-    command->Parameter(1).SetInt32(bolum);
-    command->Parameter(2).SetInt32(idno);
-    command->Parameter(3).SetInt32(carino);
-    command->Parameter(4).SetWideString(saticiadi);
-    command->Parameter(5).SetDouble(tarih1);
-    command->Parameter(6).SetDouble(tarih2);
-    command->ExecuteUpdate();
-    return checkedStream(*command, 7, size);
+    const Stream stream =
+        call<Stream>(QStringLiteral("RaporGetir"), {raporno, bolum, idno, carino, saticiadi, tarih1, tarih2});
+    size = stream.size;
+    return stream.data;
 }
 
 const wire::Table *TServerMethods1Client::YenilerVer2(qint32 carino)
 {
-    platform::TDBXCommand *command = serverMethod(FYenilerVer2Command, "YenilerVer2");
-    command->Parameter(0).SetInt32(carino);
-    command->ExecuteUpdate();
-    return command->Parameter(1).GetTable();
+    return call<const wire::Table *>(QStringLiteral("YenilerVer2"), {carino});
 }
 
 const wire::Table *TServerMethods1Client::KampanyaliVer2(qint32 cario, qint32 satici)
 {
-    platform::TDBXCommand *command = serverMethod(FKampanyaliVer2Command, "KampanyaliVer2");
-    command->Parameter(0).SetInt32(cario);
-    command->Parameter(1).SetInt32(satici);
-    command->ExecuteUpdate();
-    return command->Parameter(2).GetTable();
+    return call<const wire::Table *>(QStringLiteral("KampanyaliVer2"), {cario, satici});
 }
 
 const wire::Table *TServerMethods1Client::BalonGetir(std::unique_ptr<TSonucBilgisi> bil)
 {
-    platform::TDBXCommand *command = serverMethod(FBalonGetirCommand, "BalonGetir");
-    command->Parameter(0).SetRecord(bil.get());
-    bil.reset();
-    command->ExecuteUpdate();
-    return command->Parameter(1).GetTable();
+    return call<const wire::Table *>(QStringLiteral("BalonGetir"), {std::move(bil)});
 }
 
 TAcilisEkranlariki *TServerMethods1Client::AcilisEkranlarVer2()
 {
-    platform::TDBXCommand *command = serverMethod(FAcilisEkranlarVer2Command, "AcilisEkranlarVer2");
-    command->ExecuteUpdate();
-    return command->Parameter(0).GetRecord<TAcilisEkranlariki>();
+    return call<TAcilisEkranlariki *>(QStringLiteral("AcilisEkranlarVer2"), {});
 }
 
 qint32 TServerMethods1Client::AcilisReklamAdet()
 {
-    platform::TDBXCommand *command = serverMethod(FAcilisReklamAdetCommand, "AcilisReklamAdet");
-    command->ExecuteUpdate();
-    return command->Parameter(0).GetInt32();
+    return call<qint32>(QStringLiteral("AcilisReklamAdet"), {});
 }
 
 TAcilisEkran *TServerMethods1Client::AcilisREklamVer(qint32 sira)
 {
-    platform::TDBXCommand *command = serverMethod(FAcilisREklamVerCommand, "AcilisREklamVer");
-    command->Parameter(0).SetInt32(sira);
-    command->ExecuteUpdate();
-    return command->Parameter(1).GetRecord<TAcilisEkran>();
+    return call<TAcilisEkran *>(QStringLiteral("AcilisREklamVer"), {sira});
 }
 
 QString TServerMethods1Client::KayanYaziGetir()
 {
-    platform::TDBXCommand *command = serverMethod(FKayanYaziGetirCommand, "KayanYaziGetir");
-    command->ExecuteUpdate();
-    return command->Parameter(0).GetWideString();
+    return call<QString>(QStringLiteral("KayanYaziGetir"), {});
 }
 
 QBuffer *TServerMethods1Client::BannerResimVer(qint64 &size)
 {
-    platform::TDBXCommand *command = serverMethod(FBannerResimVerCommand, "BannerResimVer");
-    command->ExecuteUpdate();
-    return checkedStream(*command, 0, size);
+    const Stream stream = call<Stream>(QStringLiteral("BannerResimVer"), {});
+    size = stream.size;
+    return stream.data;
 }
 
 QBuffer *TServerMethods1Client::BannerResimVer2(qint64 &size)
 {
-    platform::TDBXCommand *command = serverMethod(FBannerResimVer2Command, "BannerResimVer2");
-    command->ExecuteUpdate();
-    return checkedStream(*command, 0, size);
+    const Stream stream = call<Stream>(QStringLiteral("BannerResimVer2"), {});
+    size = stream.size;
+    return stream.data;
 }
 
 QBuffer *TServerMethods1Client::BannerResimVer3(qint64 &size)
 {
-    platform::TDBXCommand *command = serverMethod(FBannerResimVer3Command, "BannerResimVer3");
-    command->ExecuteUpdate();
-    return checkedStream(*command, 0, size);
+    const Stream stream = call<Stream>(QStringLiteral("BannerResimVer3"), {});
+    size = stream.size;
+    return stream.data;
 }
 
 TMobilCariBilgisi *TServerMethods1Client::MobilCariBilgisiGetir(qint32 sirano, const QString &_idsi)
 {
-    platform::TDBXCommand *command = serverMethod(FMobilCariBilgisiGetirCommand, "MobilCariBilgisiGetir");
-    command->Parameter(0).SetInt32(sirano);
-    command->Parameter(1).SetWideString(_idsi);
-    command->ExecuteUpdate();
-    return command->Parameter(2).GetRecord<TMobilCariBilgisi>();
+    return call<TMobilCariBilgisi *>(QStringLiteral("MobilCariBilgisiGetir"), {sirano, _idsi});
 }
 
 qint32 TServerMethods1Client::MailGonserCariNormal(const QString &idsi, const QString &baslik, const QString &firmaadi,
@@ -526,26 +459,9 @@ qint32 TServerMethods1Client::MailGonserCariNormal(const QString &idsi, const QS
                                                    const QString &kullaniciadi, const QString &sifre,
                                                    const QString &mail, const QString &kargoambar, const QString &konu)
 {
-    platform::TDBXCommand *command = serverMethod(FMailGonserCariNormalCommand, "MailGonserCariNormal");
-    command->Parameter(0).SetWideString(idsi);
-    command->Parameter(1).SetWideString(baslik);
-    command->Parameter(2).SetWideString(firmaadi);
-    command->Parameter(3).SetWideString(adres1);
-    command->Parameter(4).SetWideString(adres2);
-    command->Parameter(5).SetWideString(ilce);
-    command->Parameter(6).SetWideString(sehir);
-    command->Parameter(7).SetWideString(telefon);
-    command->Parameter(8).SetWideString(fax);
-    command->Parameter(9).SetWideString(vd);
-    command->Parameter(10).SetWideString(vn);
-    command->Parameter(11).SetWideString(yetkili);
-    command->Parameter(12).SetWideString(kullaniciadi);
-    command->Parameter(13).SetWideString(sifre);
-    command->Parameter(14).SetWideString(mail);
-    command->Parameter(15).SetWideString(kargoambar);
-    command->Parameter(16).SetWideString(konu);
-    command->ExecuteUpdate();
-    return command->Parameter(17).GetInt32();
+    return call<qint32>(QStringLiteral("MailGonserCariNormal"),
+                        {idsi, baslik, firmaadi, adres1, adres2, ilce, sehir, telefon, fax, vd, vn, yetkili,
+                         kullaniciadi, sifre, mail, kargoambar, konu});
 }
 
 qint32 TServerMethods1Client::MailGonserCari(const QString &idsi, const QString &baslik, const QString &firmaadi,
@@ -555,23 +471,7 @@ qint32 TServerMethods1Client::MailGonserCari(const QString &idsi, const QString 
                                              const QString &kullaniciadi, const QString &sifre, const QString &mail,
                                              const QString &kargoambar)
 {
-    platform::TDBXCommand *command = serverMethod(FMailGonserCariCommand, "MailGonserCari");
-    command->Parameter(0).SetWideString(idsi);
-    command->Parameter(1).SetWideString(baslik);
-    command->Parameter(2).SetWideString(firmaadi);
-    command->Parameter(3).SetWideString(adres1);
-    command->Parameter(4).SetWideString(adres2);
-    command->Parameter(5).SetWideString(ilce);
-    command->Parameter(6).SetWideString(sehir);
-    command->Parameter(7).SetWideString(telefon);
-    command->Parameter(8).SetWideString(fax);
-    command->Parameter(9).SetWideString(vd);
-    command->Parameter(10).SetWideString(vn);
-    command->Parameter(11).SetWideString(yetkili);
-    command->Parameter(12).SetWideString(kullaniciadi);
-    command->Parameter(13).SetWideString(sifre);
-    command->Parameter(14).SetWideString(mail);
-    command->Parameter(15).SetWideString(kargoambar);
-    command->ExecuteUpdate();
-    return command->Parameter(16).GetInt32();
+    return call<qint32>(QStringLiteral("MailGonserCari"),
+                        {idsi, baslik, firmaadi, adres1, adres2, ilce, sehir, telefon, fax, vd, vn, yetkili,
+                         kullaniciadi, sifre, mail, kargoambar});
 }

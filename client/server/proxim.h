@@ -1,6 +1,7 @@
 #pragma once
 // Typed client of the server methods of TServerMethods1: one method per server method,
-// with its parameters in declaration order and `out` parameters as references.
+// with its parameters in declaration order and `out` parameters as references. Each is
+// a thin wrapper over one generic call checked against the method catalogue in wire.
 //
 // Ownership: a record argument is consumed (an empty pointer is sent as null), even
 // when the call fails. A returned record, table or stream belongs to this object and
@@ -12,10 +13,18 @@
 
 #include <QString>
 #include <baglantiu.h>
+#include <initializer_list>
 #include <memory>
+#include <methods.h>
 #include <mobilstokunit.h>
+#include <span>
+#include <unordered_map>
 
 class QBuffer;
+
+namespace platform {
+class TDBXParameter;
+}
 
 namespace wire {
 class Table;
@@ -96,58 +105,61 @@ public:
                           const QString &kullaniciadi, const QString &sifre, const QString &mail,
                           const QString &kargoambar);
 
-private:
-    // The command of one method, created and prepared on its first call, then reused.
-    platform::TDBXCommand *serverMethod(std::unique_ptr<platform::TDBXCommand> &field, const char *method);
+protected:
+    // One input of a server call. Its kind is checked against the catalogue before
+    // anything is sent; a record is held (and so consumed) until the call has ended.
+    class Argument {
+    public:
+        Argument(qint32 value) : m_kind(wire::ValueKind::Integer), m_integer(value) {}
+        Argument(double value) : m_kind(wire::ValueKind::Double), m_double(value) {}
+        Argument(const QString &value) : m_kind(wire::ValueKind::String), m_string(value) {}
+        // An empty pointer is sent as null; the kind comes from T either way.
+        template <class T> Argument(std::unique_ptr<T> record) : m_kind(recordKind<T>()), m_record(std::move(record)) {}
+        Argument(bool) = delete;
 
-    std::unique_ptr<platform::TDBXCommand> FBuyukGetirCommand;
-    std::unique_ptr<platform::TDBXCommand> FStokAraGetirQuelpaCommand;
-    std::unique_ptr<platform::TDBXCommand> FEnVerCommand;
-    std::unique_ptr<platform::TDBXCommand> FSepetEkle2Command;
-    std::unique_ptr<platform::TDBXCommand> FSepetGuncelle2Command;
-    std::unique_ptr<platform::TDBXCommand> FSepetVer2Command;
-    std::unique_ptr<platform::TDBXCommand> FSepetSatirSilCommand;
-    std::unique_ptr<platform::TDBXCommand> FSepetHepsiniSilCommand;
-    std::unique_ptr<platform::TDBXCommand> FSepetSecimGuncelleCommand;
-    std::unique_ptr<platform::TDBXCommand> FTeslimVerCommand;
-    std::unique_ptr<platform::TDBXCommand> FKargoVerCommand;
-    std::unique_ptr<platform::TDBXCommand> FKargolarVerCommand;
-    std::unique_ptr<platform::TDBXCommand> FSiparisKaydetCommand;
-    std::unique_ptr<platform::TDBXCommand> FCariEkstreVerCommand;
-    std::unique_ptr<platform::TDBXCommand> FOncekiSiparislerCommand;
-    std::unique_ptr<platform::TDBXCommand> FSiparisAyrintisi2Command;
-    std::unique_ptr<platform::TDBXCommand> FSiparisAytintisiDipCommand;
-    std::unique_ptr<platform::TDBXCommand> FTumSiparislerVerCommand;
-    std::unique_ptr<platform::TDBXCommand> FFaturaGetirCommand;
-    std::unique_ptr<platform::TDBXCommand> FFaturaAltGetirCommand;
-    std::unique_ptr<platform::TDBXCommand> FTahsilatCommand;
-    std::unique_ptr<platform::TDBXCommand> FSanalposSiranoVerCommand;
-    std::unique_ptr<platform::TDBXCommand> FSAnalPosPdfVerCommand;
-    std::unique_ptr<platform::TDBXCommand> FBakiyelerVer2Command;
-    std::unique_ptr<platform::TDBXCommand> FBakiyeDuzenleCommand;
-    std::unique_ptr<platform::TDBXCommand> FBakiyeDegistirCommand;
-    std::unique_ptr<platform::TDBXCommand> FBakiyeFiyatDegistirCommand;
-    std::unique_ptr<platform::TDBXCommand> FStokHareketVerCommand;
-    std::unique_ptr<platform::TDBXCommand> FRaporAlinanSiparislerCommand;
-    std::unique_ptr<platform::TDBXCommand> FRaporEnCokSatilanStoklarCommand;
-    std::unique_ptr<platform::TDBXCommand> FCariDurumVerCommand;
-    std::unique_ptr<platform::TDBXCommand> FCariVadeGunGecmismiBulCommand;
-    std::unique_ptr<platform::TDBXCommand> FCariAraCommand;
-    std::unique_ptr<platform::TDBXCommand> FSepetSayisiCommand;
-    std::unique_ptr<platform::TDBXCommand> FTusSonuclariVerCommand;
-    std::unique_ptr<platform::TDBXCommand> FCariSepetVerCommand;
-    std::unique_ptr<platform::TDBXCommand> FRaporGetirCommand;
-    std::unique_ptr<platform::TDBXCommand> FYenilerVer2Command;
-    std::unique_ptr<platform::TDBXCommand> FKampanyaliVer2Command;
-    std::unique_ptr<platform::TDBXCommand> FBalonGetirCommand;
-    std::unique_ptr<platform::TDBXCommand> FAcilisEkranlarVer2Command;
-    std::unique_ptr<platform::TDBXCommand> FAcilisReklamAdetCommand;
-    std::unique_ptr<platform::TDBXCommand> FAcilisREklamVerCommand;
-    std::unique_ptr<platform::TDBXCommand> FKayanYaziGetirCommand;
-    std::unique_ptr<platform::TDBXCommand> FBannerResimVerCommand;
-    std::unique_ptr<platform::TDBXCommand> FBannerResimVer2Command;
-    std::unique_ptr<platform::TDBXCommand> FBannerResimVer3Command;
-    std::unique_ptr<platform::TDBXCommand> FMobilCariBilgisiGetirCommand;
-    std::unique_ptr<platform::TDBXCommand> FMailGonserCariNormalCommand;
-    std::unique_ptr<platform::TDBXCommand> FMailGonserCariCommand;
+    private:
+        friend class TServerMethods1Client;
+        template <class T> static wire::ValueKind recordKind()
+        {
+            static const wire::ValueKind kind = recordKindOf(T());
+            return kind;
+        }
+        static wire::ValueKind recordKindOf(const wire::Record &blank);
+
+        wire::ValueKind m_kind;
+        qint32 m_integer = 0;
+        double m_double = 0;
+        QString m_string;
+        std::unique_ptr<wire::Record> m_record;
+    };
+
+    // A stream with the length the server announced for it (equal, or the call failed).
+    struct Stream {
+        QBuffer *data = nullptr;
+        qint64 size = 0;
+    };
+
+    // Calls `method` with `args` and reads its result as R: void, qint32, bool, QString,
+    // const wire::Table *, Stream, or a pointer to one of the records. The method, the
+    // count and kinds of `args` and R are checked against wire::findMethod first; a
+    // mismatch throws platform::Exception and nothing is sent. What R points to belongs
+    // to the method's command, which is created on its first call and then reused.
+    template <class R> R call(const QString &method, std::initializer_list<Argument> args)
+    {
+        return call<R>(method, std::span<const Argument>(args.begin(), args.size()));
+    }
+    template <class R> R call(const QString &method, std::span<const Argument> args);
+
+private:
+    // A method's catalogue entry and its command, created on the method's first call.
+    struct Prepared {
+        const wire::MethodInfo *info = nullptr;
+        std::unique_ptr<platform::TDBXCommand> command;
+        // The return value, after the inputs and out values.
+        platform::TDBXParameter &result() const;
+    };
+    // Checks the call against the catalogue, then sends it; `result` is what the caller reads.
+    const Prepared &execute(const QString &method, std::span<const Argument> args, wire::ValueKind result);
+
+    std::unordered_map<QString, Prepared> FCommands;
 };

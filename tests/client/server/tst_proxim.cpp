@@ -436,6 +436,14 @@ private:
     bool *m_destroyed;
 };
 
+// The proxy with its generic call opened up, to hand it what no typed method would.
+class OpenProxy : public TServerMethods1Client {
+public:
+    using TServerMethods1Client::Argument;
+    using TServerMethods1Client::call;
+    using TServerMethods1Client::TServerMethods1Client;
+};
+
 // As in the command tests: -1 success, 0 failure on the client's side, else the HTTP status.
 int statusOf(const std::function<void()> &step, QString *message)
 {
@@ -525,6 +533,119 @@ private Q_SLOTS:
         }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         QCOMPARE(seen, catalogue);
+    }
+
+    void genericCallRefusesAMismatchBeforeSending_data()
+    {
+        // args: i Integer 1, d Double 1.5, s string "x", r a session record, w a record of
+        // another type, n an empty pointer of that other type. result: what is read.
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("args");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("message");
+        auto row = [](const char *name, const char *method, const char *args, const char *result, const char *why) {
+            QTest::newRow(name)
+                << method << args << result
+                << QStringLiteral("%1 çağrısı gönderilmedi: %2").arg(QString::fromUtf8(method), QString::fromUtf8(why));
+        };
+        row("too few", "EnVer", "", "i", "1 parametre alır, 0 verildi.");
+        row("too many", "EnVer", "ii", "i", "1 parametre alır, 2 verildi.");
+        row("one for none", "KayanYaziGetir", "i", "s", "0 parametre alır, 1 verildi.");
+        row("string for Integer", "EnVer", "s", "i", "1. parametre (stokno) tam sayı olmalı, metin verildi.");
+        row("Double for Integer", "EnVer", "d", "i", "1. parametre (stokno) tam sayı olmalı, ondalıklı sayı verildi.");
+        row("Integer for a date", "RaporAlinanSiparisler", "rid", "t",
+            "2. parametre (tarih1) ondalıklı sayı olmalı, tam sayı verildi.");
+        row("record for string", "BuyukGetir", "r", "r",
+            "1. parametre (idsi) metin olmalı, baglantiu.TSonucBilgisi kaydı verildi.");
+        row("record of another type", "SepetSayisi", "w", "i",
+            "1. parametre (bil) baglantiu.TSonucBilgisi kaydı olmalı, baglantiu.TTusSonuclari kaydı verildi.");
+        row("empty pointer of another type", "SepetSayisi", "n", "i",
+            "1. parametre (bil) baglantiu.TSonucBilgisi kaydı olmalı, baglantiu.TTusSonuclari kaydı verildi.");
+        row("table read as Integer", "TeslimVer", "", "i", "metodun sonucu tablo, okunmak istenen tam sayı.");
+        row("nothing read as Integer", "SepetSecimGuncelle", "ii", "i",
+            "metodun sonucu yok, okunmak istenen tam sayı.");
+        row("stream read as nothing", "BannerResimVer", "", "v", "metodun sonucu akış, okunmak istenen yok.");
+        row("unknown method", "SepetEkle", "", "i", "sunucunun böyle bir metodu yok.");
+    }
+
+    void genericCallRefusesAMismatchBeforeSending()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, args);
+        QFETCH(QString, result);
+        QFETCH(QString, message);
+        QMutex lock;
+        QStringList requests;
+        nettest::CannedServer server([&](const QString &name, const QByteArray &body) {
+            QMutexLocker locker(&lock);
+            requests.append(name);
+            nettest::CannedServer::Answer answer;
+            const wire::MethodInfo *known = wire::findMethod(name);
+            if (!known || !checkRequest(*known, body).isEmpty()) {
+                answer.status = 400;
+                answer.body = R"({"error":"mismatch"})";
+                return answer;
+            }
+            answer.body = cannedAnswer(*known);
+            return answer;
+        });
+        auto received = [&] {
+            QMutexLocker locker(&lock);
+            return requests;
+        };
+        auto connection = nettest::loopbackConnection(server.port());
+        connection->Open();
+        OpenProxy proxy(connection.get());
+
+        std::vector<OpenProxy::Argument> arguments;
+        for (QChar kind : args) {
+            switch (kind.toLatin1()) {
+            case 'i':
+                arguments.emplace_back(qint32(1));
+                break;
+            case 'd':
+                arguments.emplace_back(1.5);
+                break;
+            case 's':
+                arguments.emplace_back(QStringLiteral("x"));
+                break;
+            case 'r':
+                arguments.emplace_back(std::make_unique<TSonucBilgisi>());
+                break;
+            case 'w':
+                arguments.emplace_back(std::make_unique<TTusSonuclari>());
+                break;
+            case 'n':
+                arguments.emplace_back(std::unique_ptr<TTusSonuclari>());
+                break;
+            default:
+                QFAIL("unknown argument code");
+            }
+        }
+        QString failure;
+        const int status = statusOf(
+            [&] {
+                if (result == QLatin1String("i"))
+                    proxy.call<qint32>(method, arguments);
+                else if (result == QLatin1String("s"))
+                    proxy.call<QString>(method, arguments);
+                else if (result == QLatin1String("t"))
+                    proxy.call<const wire::Table *>(method, arguments);
+                else if (result == QLatin1String("r"))
+                    proxy.call<TSonucBilgisi *>(method, arguments);
+                else
+                    proxy.call<void>(method, arguments);
+            },
+            &failure);
+        QCOMPARE(status, 0);
+        QCOMPARE(failure, message);
+        QCOMPARE(received(), QStringList());
+
+        // The refusal left the method's command as it was: a right call goes out alone.
+        const QString next = wire::findMethod(method) ? method : QStringLiteral("AcilisReklamAdet");
+        const QString nextFailure = failureOf([&] { proxyCalls().value(next)(proxy); });
+        QVERIFY2(nextFailure.isNull(), qPrintable(nextFailure));
+        QCOMPARE(received(), QStringList{next});
     }
 
     void everyMethodIsAnsweredByTheRealServer()
