@@ -1,158 +1,127 @@
 #include "gifencoder.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <gif_lib.h>
+#include <memory>
+#include <vector>
 
 namespace store {
 
 namespace {
 
-void putWord(QByteArray &out, int v)
+struct MapDeleter {
+    void operator()(ColorMapObject *map) const { GifFreeMapObject(map); }
+};
+using ColorMap = std::unique_ptr<ColorMapObject, MapDeleter>;
+
+// giflib wants a power-of-two table; 256 entries keep the code size at 8 bits for every frame.
+ColorMap makeColorMap(const QList<QRgb> &palette)
 {
-    out.append(char(v & 0xff));
-    out.append(char((v >> 8) & 0xff));
+    ColorMap map(GifMakeMapObject(256, nullptr));
+    if (!map)
+        return map;
+    for (int i = 0; i < 256; ++i) {
+        const QRgb c = i < palette.size() ? palette[i] : qRgb(0, 0, 0);
+        map->Colors[i] = {GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))};
+    }
+    return map;
 }
 
-// Packs variable-width codes least significant bit first into 255-byte sub-blocks.
-class CodeWriter {
-public:
-    explicit CodeWriter(QByteArray &out) : m_out(out) {}
-    void write(int code, int width)
-    {
-        m_bits |= quint32(code) << m_count;
-        m_count += width;
-        while (m_count >= 8) {
-            pushByte(char(m_bits & 0xff));
-            m_bits >>= 8;
-            m_count -= 8;
-        }
-    }
-    void finish()
-    {
-        if (m_count > 0)
-            pushByte(char(m_bits & 0xff));
-        flushBlock();
-        m_out.append('\0');  // block terminator
-    }
-
-private:
-    void pushByte(char b)
-    {
-        m_block.append(b);
-        if (m_block.size() == 255)
-            flushBlock();
-    }
-    void flushBlock()
-    {
-        if (m_block.isEmpty())
-            return;
-        m_out.append(char(m_block.size()));
-        m_out.append(m_block);
-        m_block.clear();
-    }
-    QByteArray &m_out;
-    QByteArray m_block;
-    quint32 m_bits = 0;
-    int m_count = 0;
-};
-
-void writeLzw(QByteArray &out, const QImage &indexed)
+int appendToArray(GifFileType *gif, const GifByteType *data, int length)
 {
-    const int minCodeSize = 8;
-    const int clearCode = 1 << minCodeSize;
-    const int endCode = clearCode + 1;
-    out.append(char(minCodeSize));
-    CodeWriter writer(out);
+    static_cast<QByteArray *>(gif->UserData)->append(reinterpret_cast<const char *>(data), length);
+    return length;
+}
 
-    std::unordered_map<quint32, int> table;
-    int nextCode = endCode + 1;
-    int width = minCodeSize + 1;
-    writer.write(clearCode, width);
+bool putLoopForever(GifFileType *gif)
+{
+    GifByteType loop[3] = {1, 0, 0}; // sub-block 1, repeat count 0
+    return EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+           EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK && EGifPutExtensionBlock(gif, 3, loop) == GIF_OK &&
+           EGifPutExtensionTrailer(gif) == GIF_OK;
+}
 
-    int prefix = -1;
-    for (int y = 0; y < indexed.height(); ++y) {
-        const uchar *line = indexed.constScanLine(y);
-        for (int x = 0; x < indexed.width(); ++x) {
-            const int k = line[x];
-            if (prefix < 0) {
-                prefix = k;
-                continue;
-            }
-            const quint32 key = (quint32(prefix) << 8) | quint32(k);
-            const auto it = table.find(key);
-            if (it != table.end()) {
-                prefix = it->second;
-                continue;
-            }
-            writer.write(prefix, width);
-            if (nextCode < 4096) {
-                table.emplace(key, nextCode);
-                // The decoder widens its codes one step later than we add them.
-                if (nextCode == (1 << width) && width < 12)
-                    ++width;
-                ++nextCode;
-            } else {
-                writer.write(clearCode, width);
-                table.clear();
-                nextCode = endCode + 1;
-                width = minCodeSize + 1;
-            }
-            prefix = k;
-        }
+bool putFrame(GifFileType *gif, const IndexedGifFrame &frame, const GifLayout &layout, int width, int height)
+{
+    GraphicsControlBlock control{};
+    control.DisposalMode = layout.clearBetweenFrames ? DISPOSE_BACKGROUND : DISPOSE_DO_NOT;
+    control.UserInputFlag = false;
+    control.DelayTime = frame.delayCs;
+    control.TransparentColor = layout.transparentIndex < 0 ? NO_TRANSPARENT_COLOR : layout.transparentIndex;
+    GifByteType extension[4];
+    const size_t length = EGifGCBToExtension(&control, extension);
+    if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) != GIF_OK)
+        return false;
+
+    ColorMap local;
+    if (layout.sharedPalette.isEmpty()) {
+        local = makeColorMap(frame.pixels.colorTable());
+        if (!local)
+            return false;
     }
-    if (prefix >= 0)
-        writer.write(prefix, width);
-    writer.write(endCode, width);
-    writer.finish();
+    if (EGifPutImageDesc(gif, 0, 0, width, height, false, local.get()) != GIF_OK)
+        return false;
+    // giflib masks the line in place, so it gets a copy rather than the image's own memory.
+    std::vector<GifPixelType> line(size_t(width), 0);
+    for (int y = 0; y < height; ++y) {
+        const uchar *source = frame.pixels.constScanLine(y);
+        std::copy(source, source + width, line.begin());
+        if (EGifPutLine(gif, line.data(), width) != GIF_OK)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
+
+QByteArray writeGif(const QList<IndexedGifFrame> &frames, const GifLayout &layout)
+{
+    if (frames.isEmpty())
+        return {};
+    const QSize size = frames.first().pixels.size();
+    QByteArray out;
+    int error = 0;
+    GifFileType *gif = EGifOpen(&out, appendToArray, &error);
+    if (!gif)
+        return {};
+    EGifSetGifVersion(gif, true);
+
+    bool ok = true;
+    {
+        ColorMap shared;
+        if (!layout.sharedPalette.isEmpty()) {
+            shared = makeColorMap(layout.sharedPalette);
+            ok = shared != nullptr;
+        }
+        ok = ok && EGifPutScreenDesc(gif, size.width(), size.height(), 8, 0, shared.get()) == GIF_OK;
+    }
+    if (ok && frames.size() > 1)
+        ok = putLoopForever(gif);
+    for (qsizetype i = 0; ok && i < frames.size(); ++i) {
+        const IndexedGifFrame &frame = frames[i];
+        ok = frame.pixels.format() == QImage::Format_Indexed8 && frame.pixels.size() == size &&
+             putFrame(gif, frame, layout, size.width(), size.height());
+    }
+    // Closing writes the trailer and frees the handle in every case.
+    if (EGifCloseFile(gif, &error) != GIF_OK)
+        ok = false;
+    return ok ? out : QByteArray();
+}
 
 QByteArray encodeGif(const QList<GifFrame> &frames)
 {
     if (frames.isEmpty())
         return {};
     const QSize size = frames.first().image.size();
-    QByteArray out("GIF89a");
-    putWord(out, size.width());
-    putWord(out, size.height());
-    out.append(char(0));  // no global colour table
-    out.append(char(0));  // background colour index
-    out.append(char(0));  // pixel aspect ratio
-
-    if (frames.size() > 1) {
-        out.append("\x21\xff\x0bNETSCAPE2.0\x03\x01", 16);
-        putWord(out, 0);  // loop forever
-        out.append('\0');
-    }
-
+    QList<IndexedGifFrame> indexed;
+    indexed.reserve(frames.size());
     for (const GifFrame &frame : frames) {
-        QImage indexed = frame.image.convertToFormat(QImage::Format_RGB32)
-                             .scaled(size)
-                             .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
-        QList<QRgb> palette = indexed.colorTable();
-        palette.resize(256, qRgb(0, 0, 0));
-
-        // Graphic control: delay in hundredths of a second, restore nothing.
-        out.append("\x21\xf9\x04\x04", 4);
-        putWord(out, qMax(1, frame.delayMs / 10));
-        out.append('\0');
-        out.append('\0');
-
-        out.append(char(0x2c));
-        putWord(out, 0);
-        putWord(out, 0);
-        putWord(out, size.width());
-        putWord(out, size.height());
-        out.append(char(0x87));  // local colour table of 256 entries
-        for (QRgb c : palette) {
-            out.append(char(qRed(c)));
-            out.append(char(qGreen(c)));
-            out.append(char(qBlue(c)));
-        }
-        writeLzw(out, indexed);
+        indexed.append({frame.image.convertToFormat(QImage::Format_RGB32)
+                            .scaled(size)
+                            .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither),
+                        qMax(1, frame.delayMs / 10)});
     }
-    out.append(char(0x3b));
-    return out;
+    return writeGif(indexed);
 }
 
 } // namespace store

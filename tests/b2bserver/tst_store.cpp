@@ -41,6 +41,7 @@ private Q_SLOTS:
     void registerComputerMapsToUser();
 
     void gifRoundTrip();
+    void gifSharedPaletteWithTransparency();
     void searchKeyFolding_data();
     void searchKeyFolding();
     void lineAmounts_data();
@@ -392,6 +393,36 @@ void TestStore::gifRoundTrip()
     const QImage second = reader.read().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(second.pixel(5, 5), qRgb(10, 200, 30));
     QVERIFY(store::encodeGif({}).isEmpty());
+}
+
+// The picture generator's layout: one palette for all frames, index 0 transparent and each
+// frame cleared before the next, so what the second frame leaves transparent shows nothing.
+void TestStore::gifSharedPaletteWithTransparency()
+{
+    const QList<QRgb> palette{qRgb(255, 0, 255), qRgb(200, 10, 10), qRgb(10, 10, 200)};
+    QList<store::IndexedGifFrame> frames;
+    for (int f = 0; f < 2; ++f) {
+        QImage pixels(20, 10, QImage::Format_Indexed8);
+        for (int y = 0; y < pixels.height(); ++y) {
+            uchar *line = pixels.scanLine(y);
+            for (int x = 0; x < pixels.width(); ++x)
+                line[x] = x / 10 == f ? uchar(1 + f) : 0;
+        }
+        frames.append({pixels, 7});
+    }
+    QByteArray bytes = store::writeGif(frames, {palette, 0, true});
+    QVERIFY(bytes.startsWith("GIF89a"));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "gif");
+    QCOMPARE(reader.imageCount(), 2);
+    QCOMPARE(reader.loopCount(), -1); // for ever
+    const QImage first = reader.read().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(reader.nextImageDelay(), 70);
+    QCOMPARE(first.pixel(2, 5), qRgb(200, 10, 10));
+    QCOMPARE(qAlpha(first.pixel(15, 5)), 0);
+    const QImage second = reader.read().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(qAlpha(second.pixel(2, 5)), 0);
+    QCOMPARE(second.pixel(15, 5), qRgb(10, 10, 200));
 }
 
 void TestStore::searchKeyFolding_data()
