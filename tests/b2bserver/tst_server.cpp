@@ -2,9 +2,8 @@
 // through real methods, the error envelope, the session check, web paths, gzip,
 // concurrent clients, fault injection and a clean stop.
 #include "baglantiu.h"
-#include "childprocess.h"
 #include "codec.h"
-#include "pgcluster.h"
+#include "methodsfixture.h"
 #include "table.h"
 #include "testmain.h"
 
@@ -96,30 +95,21 @@ private:
     Answer call(const QString &method, const QJsonArray &values, const httplib::Headers &headers = {});
     QList<QByteArray> results(const QString &method, const QJsonArray &values);
     TSonucBilgisi session(const QString &computerId);
-    QStringList demoArguments(const QString &file) const;
 
     QTemporaryDir m_dir;
-    testsupport::ChildProcess m_server;
+    methodstest::Server m_server;
     std::unique_ptr<httplib::Client> m_client;
 };
-
-QStringList TestServer::demoArguments(const QString &file) const
-{
-    return {QStringLiteral("--db"), m_dir.filePath(file), QStringLiteral("--port"), QStringLiteral("0"),
-            QStringLiteral("--web-port"), QStringLiteral("0"), QStringLiteral("--demo"),
-            QStringLiteral("--demo-stock"), QStringLiteral("400"), QStringLiteral("--demo-accounts"),
-            QStringLiteral("12")};
-}
 
 void TestServer::initTestCase()
 {
     QVERIFY(QFile::exists(QStringLiteral(KORVEL_SERVER_BIN)));
     QVERIFY(m_dir.isValid());
-    const QStringList args = demoArguments(QStringLiteral("main.sqlite"))
-                             << QStringLiteral("--client-version") << QStringLiteral("5")
-                             << QStringLiteral("--register-computer") << QStringLiteral("TEST-PC")
-                             << QStringLiteral("--as") << QStringLiteral("BAYI1002");
-    QVERIFY2(m_server.start(QStringLiteral(KORVEL_SERVER_BIN), args), qPrintable(m_server.errorString()));
+    QString error;
+    QVERIFY2(m_server.start(&error, {QStringLiteral("--client-version"), QStringLiteral("5"),
+                                     QStringLiteral("--register-computer"), QStringLiteral("TEST-PC"),
+                                     QStringLiteral("--as"), QStringLiteral("BAYI1002")}),
+             qPrintable(error));
     QVERIFY(m_server.port() > 0);
     QVERIFY(m_server.webPort() > 0);
     m_client = std::make_unique<httplib::Client>("127.0.0.1", m_server.port());
@@ -167,23 +157,12 @@ void TestServer::everyValueKind()
 // The same round trips against a server on a PostgreSQL database the test starts.
 void TestServer::postgresBackend()
 {
-    PgCluster pg;
-    bool missing = false;
-    const QString problem = pg.start(&missing);
-    if (missing)
-        QSKIP(qPrintable(problem));
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    methodstest::Server server;
     QString error;
-    const QString url = pg.createDatabase(&error);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-
-    testsupport::ChildProcess server;
-    QVERIFY2(server.start(QStringLiteral(KORVEL_SERVER_BIN),
-                          {QStringLiteral("--db"), url, QStringLiteral("--port"), QStringLiteral("0"),
-                           QStringLiteral("--web-port"), QStringLiteral("0"), QStringLiteral("--demo"),
-                           QStringLiteral("--demo-stock"), QStringLiteral("400"), QStringLiteral("--demo-accounts"),
-                           QStringLiteral("12")}),
-             qPrintable(server.errorString()));
+    const bool started = server.startOnPostgres(&error);
+    if (!started && server.postgresMissing())
+        QSKIP(qPrintable(error));
+    QVERIFY2(started, qPrintable(error));
     auto sqliteClient = std::move(m_client);
     m_client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
     checkValueKinds();
@@ -471,14 +450,15 @@ void TestServer::webPaths()
 
 void TestServer::faultInjection()
 {
-    testsupport::ChildProcess faulty;
-    const QStringList args = demoArguments(QStringLiteral("faulty.sqlite"))
-                             << QStringLiteral("--fault") << QStringLiteral("refuse=2")
-                             << QStringLiteral("--fault") << QStringLiteral("fail=KayanYaziGetir:Sunucu bakımda, lütfen bekleyin.")
-                             << QStringLiteral("--fault") << QStringLiteral("truncate=BannerResimVer3:100")
-                             << QStringLiteral("--fault") << QStringLiteral("garble=TeslimVer")
-                             << QStringLiteral("--fault") << QStringLiteral("delay=150");
-    QVERIFY2(faulty.start(QStringLiteral(KORVEL_SERVER_BIN), args), qPrintable(faulty.errorString()));
+    methodstest::Server faulty;
+    QString error;
+    const QStringList faults{
+        QStringLiteral("--fault"), QStringLiteral("refuse=2"),
+        QStringLiteral("--fault"), QStringLiteral("fail=KayanYaziGetir:Sunucu bakımda, lütfen bekleyin."),
+        QStringLiteral("--fault"), QStringLiteral("truncate=BannerResimVer3:100"),
+        QStringLiteral("--fault"), QStringLiteral("garble=TeslimVer"),
+        QStringLiteral("--fault"), QStringLiteral("delay=150")};
+    QVERIFY2(faulty.start(&error, faults), qPrintable(error));
 
     // The first two connections are reset, the third one is served.
     for (int attempt = 1; attempt <= 3; ++attempt) {
@@ -516,10 +496,9 @@ void TestServer::faultInjection()
 
 void TestServer::stopsCleanlyWithCallInFlight()
 {
-    testsupport::ChildProcess server;
-    const QStringList args = demoArguments(QStringLiteral("stop.sqlite")) << QStringLiteral("--fault")
-                                                                          << QStringLiteral("delay=700");
-    QVERIFY2(server.start(QStringLiteral(KORVEL_SERVER_BIN), args), qPrintable(server.errorString()));
+    methodstest::Server server;
+    QString error;
+    QVERIFY2(server.start(&error, {QStringLiteral("--fault"), QStringLiteral("delay=700")}), qPrintable(error));
     Answer inFlight;
     const int port = server.port();
     QThread *caller = QThread::create([&] {

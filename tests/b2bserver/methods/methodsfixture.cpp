@@ -14,6 +14,8 @@ Server::Server() = default;
 
 Server::~Server()
 {
+    m_proxy.reset();
+    m_connection.reset();
     if (m_process.isRunning())
         m_process.stop();
     m_cluster.reset();
@@ -22,18 +24,27 @@ Server::~Server()
         QSqlDatabase::removeDatabase(name);
 }
 
-bool Server::start(QString *error, const QString &database)
+bool Server::start(QString *error, const QStringList &arguments)
+{
+    return start(error, arguments, qEnvironmentVariableIntValue("KORVEL_METHODS_ON_POSTGRES") == 1);
+}
+
+bool Server::startOnPostgres(QString *error, const QStringList &arguments)
+{
+    return start(error, arguments, true);
+}
+
+bool Server::start(QString *error, const QStringList &extraArguments, bool postgres)
 {
     const QString program = QString::fromUtf8(KORVEL_SERVER_BIN);
     if (program.isEmpty()) {
         *error = QStringLiteral("the substitute server is not part of this build");
         return false;
     }
-    QString location = database;
-    if (location.isEmpty() && qEnvironmentVariableIntValue("KORVEL_METHODS_ON_POSTGRES") == 1) {
+    QString location = m_dir.filePath(QStringLiteral("b2b.sqlite"));
+    if (postgres) {
         m_cluster = std::make_unique<PgCluster>();
-        bool skip = false;
-        *error = m_cluster->start(&skip);
+        *error = m_cluster->start(&m_postgresMissing);
         if (!error->isEmpty())
             return false;
         location = m_cluster->createDatabase(error);
@@ -41,19 +52,26 @@ bool Server::start(QString *error, const QString &database)
             return false;
         m_pgDatabase = location.section(QLatin1Char('/'), -1);
     }
-    const QStringList arguments{QStringLiteral("--db"),
-                                location.isEmpty() ? m_dir.filePath(QStringLiteral("b2b.sqlite")) : location,
-                                QStringLiteral("--port"),         QStringLiteral("0"),
-                                QStringLiteral("--web-port"),     QStringLiteral("0"),
-                                QStringLiteral("--demo"),         QStringLiteral("--demo-stock"),
-                                QStringLiteral("400"),            QStringLiteral("--demo-accounts"),
-                                QStringLiteral("10"),             QStringLiteral("--seed"),
-                                QStringLiteral("11")};
+    QStringList arguments{QStringLiteral("--db"),       location,
+                          QStringLiteral("--port"),     QStringLiteral("0"),
+                          QStringLiteral("--web-port"), QStringLiteral("0"),
+                          QStringLiteral("--demo"),     QStringLiteral("--demo-stock"),
+                          QStringLiteral("400"),        QStringLiteral("--demo-accounts"),
+                          QStringLiteral("10"),         QStringLiteral("--seed"),
+                          QStringLiteral("11")};
+    arguments += extraArguments;
     if (!m_process.start(program, arguments)) {
         *error = m_process.errorString();
         return false;
     }
     return true;
+}
+
+int Server::stop(int graceMs)
+{
+    m_proxy.reset();
+    m_connection.reset();
+    return m_process.stop(graceMs);
 }
 
 std::unique_ptr<platform::TSQLConnection> Server::connect() const
@@ -63,6 +81,15 @@ std::unique_ptr<platform::TSQLConnection> Server::connect() const
     connection->SetPort(QString::number(m_process.port()));
     connection->Open();
     return connection;
+}
+
+TServerMethods1Client &Server::proxy()
+{
+    if (!m_proxy) {
+        m_connection = connect();
+        m_proxy = std::make_unique<TServerMethods1Client>(m_connection.get());
+    }
+    return *m_proxy;
 }
 
 std::unique_ptr<TSonucBilgisi> Server::session(const QString &user) const
@@ -115,6 +142,14 @@ QString checkColumns(const wire::Table &table, const ColumnList &columns)
                                 .arg(int(type)));
     }
     return problems.join(QStringLiteral("; "));
+}
+
+QVariant scalar(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next())
+        return QVariant();
+    return q.value(0);
 }
 
 QVariant cell(const wire::Table &table, int row, const QString &column)

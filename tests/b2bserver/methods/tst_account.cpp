@@ -22,22 +22,13 @@ double days(const QDate &d)
     return double(QDate(1899, 12, 30).daysTo(d));
 }
 
-QVariant scalar(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql) || !q.next())
-        return QVariant();
-    return q.value(0);
-}
-
 } // namespace
 
 class AccountMethods : public QObject {
     Q_OBJECT
 
     Server m_server;
-    std::unique_ptr<platform::TSQLConnection> m_connection;
-    std::unique_ptr<TServerMethods1Client> m_proxy;
+    TServerMethods1Client *m_proxy = nullptr;
     std::unique_ptr<TSonucBilgisi> m_customer;
 
 private Q_SLOTS:
@@ -45,8 +36,7 @@ private Q_SLOTS:
     {
         QString error;
         QVERIFY2(m_server.start(&error), qPrintable(error));
-        m_connection = m_server.connect();
-        m_proxy = std::make_unique<TServerMethods1Client>(m_connection.get());
+        m_proxy = &m_server.proxy();
         m_customer = m_server.session(customer);
         QVERIFY(m_customer);
     }

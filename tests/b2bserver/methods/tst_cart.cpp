@@ -5,7 +5,6 @@
 #include <atomic>
 #include <baglantiu.h>
 #include <limits>
-#include <pgcluster.h>
 #include <proxim.h>
 #include <sqlconnection.h>
 #include <testmain.h>
@@ -36,8 +35,7 @@ class CartMethods : public QObject {
     Q_OBJECT
 
     Server m_server;
-    std::unique_ptr<platform::TSQLConnection> m_connection;
-    std::unique_ptr<TServerMethods1Client> m_proxy;
+    TServerMethods1Client *m_proxy = nullptr;
     std::unique_ptr<TSonucBilgisi> m_customer;
     std::unique_ptr<TSonucBilgisi> m_staff;
 
@@ -56,8 +54,7 @@ private Q_SLOTS:
     {
         QString error;
         QVERIFY2(m_server.start(&error), qPrintable(error));
-        m_connection = m_server.connect();
-        m_proxy = std::make_unique<TServerMethods1Client>(m_connection.get());
+        m_proxy = &m_server.proxy();
         m_customer = m_server.session(customer);
         m_staff = m_server.session(staffWithPrices);
         QVERIFY(m_customer && m_staff);
@@ -349,17 +346,12 @@ private Q_SLOTS:
 
     void onPostgres()
     {
-        PgCluster cluster;
-        bool skip = false;
-        const QString problem = cluster.start(&skip);
-        if (skip)
-            QSKIP(qPrintable(problem));
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QString error;
-        const QString database = cluster.createDatabase(&error);
-        QVERIFY2(!database.isEmpty(), qPrintable(error));
         Server server;
-        QVERIFY2(server.start(&error, database), qPrintable(error));
+        QString error;
+        const bool started = server.startOnPostgres(&error);
+        if (!started && server.postgresMissing())
+            QSKIP(qPrintable(error));
+        QVERIFY2(started, qPrintable(error));
         sendAtOnce(server, QStringLiteral("postgres"));
     }
 };

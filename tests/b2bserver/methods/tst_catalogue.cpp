@@ -66,8 +66,7 @@ class CatalogueMethods : public QObject {
     Q_OBJECT
 
     Server m_server;
-    std::unique_ptr<platform::TSQLConnection> m_connection;
-    std::unique_ptr<TServerMethods1Client> m_proxy;
+    TServerMethods1Client *m_proxy = nullptr;
     std::unique_ptr<TSonucBilgisi> m_customer;
     wire::Table m_all;  // the whole catalogue as the customer's empty search lists it
 
@@ -81,8 +80,7 @@ private Q_SLOTS:
     {
         QString error;
         QVERIFY2(m_server.start(&error), qPrintable(error));
-        m_connection = m_server.connect();
-        m_proxy = std::make_unique<TServerMethods1Client>(m_connection.get());
+        m_proxy = &m_server.proxy();
         m_customer = m_server.session(customer);
         QVERIFY(m_customer && m_customer->Varmi());
         m_all = search(QString(), *m_customer);

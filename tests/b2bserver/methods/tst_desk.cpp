@@ -17,14 +17,6 @@ using T = wire::ColumnType;
 
 namespace {
 
-QVariant scalar(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql) || !q.next())
-        return QVariant();
-    return q.value(0);
-}
-
 QSet<int> accountsOf(const wire::Table &t)
 {
     QSet<int> set;
@@ -50,8 +42,7 @@ class DeskMethods : public QObject {
     Q_OBJECT
 
     Server m_server;
-    std::unique_ptr<platform::TSQLConnection> m_connection;
-    std::unique_ptr<TServerMethods1Client> m_proxy;
+    TServerMethods1Client *m_proxy = nullptr;
     std::unique_ptr<TSonucBilgisi> m_staff;
     std::unique_ptr<TSonucBilgisi> m_customer;
 
@@ -60,8 +51,7 @@ private Q_SLOTS:
     {
         QString error;
         QVERIFY2(m_server.start(&error), qPrintable(error));
-        m_connection = m_server.connect();
-        m_proxy = std::make_unique<TServerMethods1Client>(m_connection.get());
+        m_proxy = &m_server.proxy();
         m_staff = m_server.session(staff);
         m_customer = m_server.session(customer);
         QVERIFY(m_staff && m_customer);
@@ -313,7 +303,8 @@ private Q_SLOTS:
     // is called meanwhile; an argument is the proxy's even when the server refuses.
     void proxyKeepsResultsUntilTheSameMethodRunsAgain()
     {
-        TServerMethods1Client proxy(m_connection.get());
+        const auto connection = m_server.connect();
+        TServerMethods1Client proxy(connection.get());
         const TAcilisEkran *kept = proxy.AcilisREklamVer(0);
         QVERIFY(kept);
         const QString title = kept->Baslik();
