@@ -121,6 +121,19 @@ QSqlDatabase Server::database() const
     return db;
 }
 
+MethodsTest::MethodsTest() = default;
+MethodsTest::~MethodsTest() = default;
+
+QString MethodsTest::startServer()
+{
+    QString error;
+    if (!m_server.start(&error))
+        return error;
+    m_proxy = &m_server.proxy();
+    m_customer = m_server.session(customer);
+    return m_customer && m_customer->Varmi() ? QString() : QStringLiteral("no session for ") + customer;
+}
+
 std::unique_ptr<TSonucBilgisi> copyOf(const TSonucBilgisi &record)
 {
     auto copy = std::make_unique<TSonucBilgisi>();

@@ -3,6 +3,7 @@
 // fresh SQLite file (or a throwaway PostgreSQL cluster) with small deterministic demo data.
 // Sessions are what BuyukGetir answers for the demo computers ("KORVEL-DEMO-<user>").
 #include <QList>
+#include <QObject>
 #include <QPair>
 #include <QSqlDatabase>
 #include <QString>
@@ -61,6 +62,24 @@ private:
     testsupport::ChildProcess m_process;
     std::unique_ptr<platform::TSQLConnection> m_connection;
     std::unique_ptr<TServerMethods1Client> m_proxy;
+};
+
+// Base of the method test classes: one server for the whole executable, a proxy on it and
+// the demo customer's session.
+class MethodsTest : public QObject {
+    Q_OBJECT
+public:
+    MethodsTest();
+    ~MethodsTest() override;
+
+protected:
+    // For initTestCase: empty when the server is up, the proxy open and the customer logged
+    // in; otherwise why not.
+    QString startServer();
+
+    Server m_server;
+    TServerMethods1Client *m_proxy = nullptr;
+    std::unique_ptr<TSonucBilgisi> m_customer;
 };
 
 std::unique_ptr<TSonucBilgisi> copyOf(const TSonucBilgisi &record);

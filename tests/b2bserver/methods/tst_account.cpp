@@ -24,21 +24,14 @@ double days(const QDate &d)
 
 } // namespace
 
-class AccountMethods : public QObject {
+class AccountMethods : public MethodsTest {
     Q_OBJECT
-
-    Server m_server;
-    TServerMethods1Client *m_proxy = nullptr;
-    std::unique_ptr<TSonucBilgisi> m_customer;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QString error;
-        QVERIFY2(m_server.start(&error), qPrintable(error));
-        m_proxy = &m_server.proxy();
-        m_customer = m_server.session(customer);
-        QVERIFY(m_customer);
+        const QString problem = startServer();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void statementCarriesTheRunningBalance()

@@ -31,12 +31,9 @@ int rowOf(const wire::Table &t, const QString &column, const QVariant &value)
 
 } // namespace
 
-class CartMethods : public QObject {
+class CartMethods : public MethodsTest {
     Q_OBJECT
 
-    Server m_server;
-    TServerMethods1Client *m_proxy = nullptr;
-    std::unique_ptr<TSonucBilgisi> m_customer;
     std::unique_ptr<TSonucBilgisi> m_staff;
 
     qint32 add(const TSonucBilgisi &who, int stokno, double miktar, double fiyat, double i1 = 0, double i2 = 0,
@@ -52,12 +49,10 @@ class CartMethods : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QString error;
-        QVERIFY2(m_server.start(&error), qPrintable(error));
-        m_proxy = &m_server.proxy();
-        m_customer = m_server.session(customer);
+        const QString problem = startServer();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         m_staff = m_server.session(staffWithPrices);
-        QVERIFY(m_customer && m_staff);
+        QVERIFY(m_staff);
         m_staff->SetCARINO(staffAccount);
     }
 

@@ -62,12 +62,9 @@ double round2(double v)
 
 } // namespace
 
-class CatalogueMethods : public QObject {
+class CatalogueMethods : public MethodsTest {
     Q_OBJECT
 
-    Server m_server;
-    TServerMethods1Client *m_proxy = nullptr;
-    std::unique_ptr<TSonucBilgisi> m_customer;
     wire::Table m_all;  // the whole catalogue as the customer's empty search lists it
 
     wire::Table search(const QString &text, const TSonucBilgisi &session)
@@ -78,11 +75,8 @@ class CatalogueMethods : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QString error;
-        QVERIFY2(m_server.start(&error), qPrintable(error));
-        m_proxy = &m_server.proxy();
-        m_customer = m_server.session(customer);
-        QVERIFY(m_customer && m_customer->Varmi());
+        const QString problem = startServer();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         m_all = search(QString(), *m_customer);
     }
 

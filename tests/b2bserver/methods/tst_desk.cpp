@@ -38,23 +38,18 @@ QSet<int> accountsBy(QSqlDatabase db, const QString &sql)
 
 } // namespace
 
-class DeskMethods : public QObject {
+class DeskMethods : public MethodsTest {
     Q_OBJECT
 
-    Server m_server;
-    TServerMethods1Client *m_proxy = nullptr;
     std::unique_ptr<TSonucBilgisi> m_staff;
-    std::unique_ptr<TSonucBilgisi> m_customer;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QString error;
-        QVERIFY2(m_server.start(&error), qPrintable(error));
-        m_proxy = &m_server.proxy();
+        const QString problem = startServer();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         m_staff = m_server.session(staff);
-        m_customer = m_server.session(customer);
-        QVERIFY(m_staff && m_customer);
+        QVERIFY(m_staff);
     }
 
     void accountSearch()
