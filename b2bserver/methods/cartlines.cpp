@@ -11,6 +11,9 @@
 
 #include <QTime>
 
+#include <algorithm>
+#include <iterator>
+
 namespace methods {
 
 using store::SqlQuery;
@@ -20,26 +23,56 @@ namespace {
 constexpr double maxQuantity = 1000000;
 constexpr double maxPrice = 100000000;
 
+// What SepetEkle2 and SepetGuncelle2 both send, in the same places; the stock number
+// (2) and the tenth parameter mean different things to each.
 struct LineInput {
+    int carino;
+    QString barkod, stokadi;
     double miktar, kdv, fiyat, rates[4];
+    int verenid;
 };
 
-// Checks shared by add and change; nothing has been written when one fails.
-void checkLineInput(const LineInput &in, const QString &barkod, const QString &stokadi)
+// Nothing has been written when a check fails.
+LineInput readLineInput(Call &call)
 {
+    const LineInput in{call.integer(1),
+                       call.text(3),
+                       call.text(4),
+                       call.real(5),
+                       call.real(6),
+                       call.real(7),
+                       {call.real(8), call.real(11), call.real(12), call.real(13)},
+                       call.integer(9)};
     requireRange(in.miktar, 0.0001, maxQuantity, QStringLiteral("Miktar"));
     requireRange(in.fiyat, 0, maxPrice, QStringLiteral("Fiyat"));
     requireRange(in.kdv, 0, 100, QStringLiteral("KDV oranı"));
     for (double rate : in.rates)
         requireRange(rate, 0, 100, QStringLiteral("İndirim oranı"));
-    requireLength(barkod, 50, QStringLiteral("Barkod"));
-    requireLength(stokadi, 200, QStringLiteral("Stok adı"));
+    requireLength(in.barkod, 50, QStringLiteral("Barkod"));
+    requireLength(in.stokadi, 200, QStringLiteral("Stok adı"));
+    return in;
 }
 
-void checkActingUser(const SessionUser &user, int verenid)
+// The session's user, who must be the one named as adding or changing the line.
+SessionUser actingUser(QSqlDatabase &db, Call &call, const LineInput &in)
 {
-    if (verenid != user.sirano)
+    const SessionUser user = checkSession(db, call.record<TSonucBilgisi>(0), in.carino);
+    if (in.verenid != user.sirano)
         throw MethodError(QStringLiteral("Satırı ekleyen kullanıcı oturumdaki kullanıcı değil."));
+    return user;
+}
+
+// Only staff set prices and rates; a customer always gets `fiyat` and `rates` (the
+// catalogue's or the line's). VAT is always the item's.
+store::LineAmounts settleLine(LineInput &in, const SessionUser &user, double fiyat, const double (&rates)[4],
+                              double kdv)
+{
+    if (!user.isStaff()) {
+        in.fiyat = fiyat;
+        std::copy(std::begin(rates), std::end(rates), std::begin(in.rates));
+    }
+    in.kdv = kdv;
+    return store::computeLine(in.miktar, in.fiyat, in.kdv, in.rates[0], in.rates[1], in.rates[2], in.rates[3]);
 }
 
 QString nowTime()
@@ -49,38 +82,25 @@ QString nowTime()
 
 void sepetEkle2(Call &call, Reply &reply)
 {
-    const int carino = call.integer(1);
+    LineInput in = readLineInput(call);
     const int stokno = call.integer(2);
-    const QString barkod = call.text(3);
-    const QString stokadi = call.text(4);
-    LineInput in{call.real(5), call.real(6), call.real(7), {call.real(8), call.real(11), call.real(12), call.real(13)}};
-    const int verenid = call.integer(9);
     const int k = call.integer(10);
-    checkLineInput(in, barkod, stokadi);
 
     call.store().write([&](QSqlDatabase &db) {
-        const SessionUser user = checkSession(db, call.record<TSonucBilgisi>(0), carino);
-        checkActingUser(user, verenid);
+        const SessionUser user = actingUser(db, call, in);
         StockRow stock;
-        if (!loadStockRow(db, stokno, carino, stock))
+        if (!loadStockRow(db, stokno, in.carino, stock))
             throw MethodError(QStringLiteral("Stok bulunamadı."));
-        // Only staff set prices and rates; a customer always gets the catalogue's.
-        if (!user.isStaff()) {
-            in.fiyat = stock.fiyat();
-            for (int i = 0; i < 4; ++i)
-                in.rates[i] = stock.rate(i);
-        }
-        in.kdv = stock.kdv;
-        const store::LineAmounts a =
-            store::computeLine(in.miktar, in.fiyat, in.kdv, in.rates[0], in.rates[1], in.rates[2], in.rates[3]);
+        const double rates[4] = {stock.rate(0), stock.rate(1), stock.rate(2), stock.rate(3)};
+        const store::LineAmounts a = settleLine(in, user, stock.fiyat(), rates, stock.kdv);
         SqlQuery(db, QStringLiteral("INSERT INTO sepet (carino, stokno, barkod, stokadi, miktar, birimfiyat, kdv, "
                                     "iskonto1, iskonto2, iskonto3, iskonto4, kampanya, sec, verenid, tarih, saat, "
                                     "kur, tutar, indirimtutar, nettutar, vergitutari, netbirimfiyat) "
                                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,1,?,?,?,?,?,?,?,?,?)"))
-            .bind(carino)
+            .bind(in.carino)
             .bind(stokno)
-            .bind(barkod.isEmpty() ? stock.barkod : barkod)
-            .bind(stokadi.isEmpty() ? stock.adi : stokadi)
+            .bind(in.barkod.isEmpty() ? stock.barkod : in.barkod)
+            .bind(in.stokadi.isEmpty() ? stock.adi : in.stokadi)
             .bind(in.miktar)
             .bind(in.fiyat)
             .bind(in.kdv)
@@ -89,7 +109,7 @@ void sepetEkle2(Call &call, Reply &reply)
             .bind(in.rates[2])
             .bind(in.rates[3])
             .bind(k > 0 || stock.onCampaign() ? 1 : 0)
-            .bind(verenid)
+            .bind(in.verenid)
             .bind(isoToday())
             .bind(nowTime())
             .bind(QStringLiteral("TL"))
@@ -107,30 +127,18 @@ void sepetEkle2(Call &call, Reply &reply)
 // number 0, so the line number alone names the line.
 void sepetGuncelle2(Call &call, Reply &reply)
 {
-    const int carino = call.integer(1);
-    const QString barkod = call.text(3);
-    const QString stokadi = call.text(4);
-    LineInput in{call.real(5), call.real(6), call.real(7), {call.real(8), call.real(11), call.real(12), call.real(13)}};
-    const int verenid = call.integer(9);
+    LineInput in = readLineInput(call);
     const int line = call.integer(10);
-    checkLineInput(in, barkod, stokadi);
 
     call.store().write([&](QSqlDatabase &db) {
-        const SessionUser user = checkSession(db, call.record<TSonucBilgisi>(0), carino);
-        checkActingUser(user, verenid);
+        const SessionUser user = actingUser(db, call, in);
         SqlQuery q(db, QStringLiteral("SELECT birimfiyat, kdv, iskonto1, iskonto2, iskonto3, iskonto4 FROM sepet "
                                       "WHERE sirano = ? AND carino = ?"));
-        q.bind(line).bind(carino).exec();
+        q.bind(line).bind(in.carino).exec();
         if (!q.next())
             throw MethodError(QStringLiteral("Sepet satırı bulunamadı."));
-        if (!user.isStaff()) {
-            in.fiyat = q.toDouble(0);
-            for (int i = 0; i < 4; ++i)
-                in.rates[i] = q.toDouble(2 + i);
-        }
-        in.kdv = q.toDouble(1);
-        const store::LineAmounts a =
-            store::computeLine(in.miktar, in.fiyat, in.kdv, in.rates[0], in.rates[1], in.rates[2], in.rates[3]);
+        const double rates[4] = {q.toDouble(2), q.toDouble(3), q.toDouble(4), q.toDouble(5)};
+        const store::LineAmounts a = settleLine(in, user, q.toDouble(0), rates, q.toDouble(1));
         SqlQuery(db, QStringLiteral("UPDATE sepet SET miktar = ?, birimfiyat = ?, iskonto1 = ?, iskonto2 = ?, "
                                     "iskonto3 = ?, iskonto4 = ?, verenid = ?, tutar = ?, indirimtutar = ?, "
                                     "nettutar = ?, vergitutari = ?, netbirimfiyat = ? WHERE sirano = ?"))
@@ -140,7 +148,7 @@ void sepetGuncelle2(Call &call, Reply &reply)
             .bind(in.rates[1])
             .bind(in.rates[2])
             .bind(in.rates[3])
-            .bind(verenid)
+            .bind(in.verenid)
             .bind(a.tutar)
             .bind(a.indirimtutar)
             .bind(a.nettutar)

@@ -7,6 +7,7 @@
 #include "sqlquery.h"
 #include "store.h"
 #include "table.h"
+#include "tables.h"
 
 namespace methods {
 
@@ -96,22 +97,16 @@ void faturaGetir(Call &call, Reply &reply)
 
 void faturaAltGetir(Call &call, Reply &reply)
 {
-    wire::Table t = makeTable({{"TOPLAM", T::Double},
-                               {"TOPLAMINDIRIM", T::Double},
-                               {"MATRAH", T::Double},
-                               {"KDVTUTAR", T::Double},
-                               {"KDVDAHIL", T::Double}});
     call.store().read([&](QSqlDatabase &db) {
         SqlQuery q(db, QStringLiteral("SELECT toplam, toplamindirim, matrah, kdvtutar, kdvdahil FROM faturalar "
                                       "WHERE idno = ?"));
         q.bind(call.integer(0)).exec();
-        while (q.next()) {
-            RowWriter w(t);
-            for (int i = 0; i < 5; ++i)
-                w << q.value(i);
-        }
+        reply.setResult(Value::reader(tableFromQuery(q, {{"TOPLAM", T::Double},
+                                                         {"TOPLAMINDIRIM", T::Double},
+                                                         {"MATRAH", T::Double},
+                                                         {"KDVTUTAR", T::Double},
+                                                         {"KDVDAHIL", T::Double}})));
     });
-    reply.setResult(Value::reader(std::move(t)));
 }
 
 void tahsilat(Call &call, Reply &reply)

@@ -9,6 +9,8 @@
 #include "store.h"
 #include "table.h"
 
+#include <functional>
+
 namespace methods {
 
 using store::SqlQuery;
@@ -242,23 +244,35 @@ void checkBalanceInput(Call &call)
     requireLength(call.text(6), 50, QStringLiteral("Barkod"));
 }
 
-// Deletes the open balance of a line: what was not delivered is no longer owed.
-void bakiyeDuzenle(Call &call, Reply &reply)
+// The balance changes: line `sirano` (parameter 2) of the session's account is locked,
+// `change` turns a copy of it into the new line (or refuses), and the new line is written
+// and logged under `kind`.
+void changeOpenLine(Call &call, Reply &reply, const QString &kind,
+                    const std::function<void(const SessionUser &, const OpenLine &, OpenLine &)> &change)
 {
-    checkBalanceInput(call);
     const int sirano = call.integer(2);
     call.store().write([&](QSqlDatabase &db) {
         SessionUser user;
         const OpenLine before = lockOpenLine(db, call, sirano, user);
-        if (before.kalan <= 0)
-            throw MethodError(QStringLiteral("Bu sipariş satırının açık bakiyesi yok."));
         OpenLine after = before;
-        after.miktar = before.teslimedilen;
-        after.kalan = 0;
+        change(user, before, after);
         writeLine(db, sirano, after);
-        logChange(db, QStringLiteral("Bakiye Silme"), sirano, user.sirano, before, after);
+        logChange(db, kind, sirano, user.sirano, before, after);
     });
     reply.setResult(Value::integer(1));
+}
+
+// Deletes the open balance of a line: what was not delivered is no longer owed.
+void bakiyeDuzenle(Call &call, Reply &reply)
+{
+    checkBalanceInput(call);
+    changeOpenLine(call, reply, QStringLiteral("Bakiye Silme"),
+                   [](const SessionUser &, const OpenLine &before, OpenLine &after) {
+                       if (before.kalan <= 0)
+                           throw MethodError(QStringLiteral("Bu sipariş satırının açık bakiyesi yok."));
+                       after.miktar = before.teslimedilen;
+                       after.kalan = 0;
+                   });
 }
 
 // Sets the open quantity of a line; the ordered quantity follows (delivered + open).
@@ -267,17 +281,11 @@ void bakiyeDegistir(Call &call, Reply &reply)
     checkBalanceInput(call);
     const double open = call.real(5);
     requireRange(open, 0.0001, 1000000, QStringLiteral("Yeni bakiye"));
-    const int sirano = call.integer(2);
-    call.store().write([&](QSqlDatabase &db) {
-        SessionUser user;
-        const OpenLine before = lockOpenLine(db, call, sirano, user);
-        OpenLine after = before;
-        after.kalan = open;
-        after.miktar = before.teslimedilen + open;
-        writeLine(db, sirano, after);
-        logChange(db, QStringLiteral("Bakiye Değiştirme"), sirano, user.sirano, before, after);
-    });
-    reply.setResult(Value::integer(1));
+    changeOpenLine(call, reply, QStringLiteral("Bakiye Değiştirme"),
+                   [open](const SessionUser &, const OpenLine &before, OpenLine &after) {
+                       after.kalan = open;
+                       after.miktar = before.teslimedilen + open;
+                   });
 }
 
 // New unit price and one discount rate for a line; only staff with price rights (kind 2).
@@ -288,20 +296,14 @@ void bakiyeFiyatDegistir(Call &call, Reply &reply)
     const double rate = call.real(8);
     requireRange(price, 0, 100000000, QStringLiteral("Fiyat"));
     requireRange(rate, 0, 100, QStringLiteral("İndirim oranı"));
-    const int sirano = call.integer(2);
-    call.store().write([&](QSqlDatabase &db) {
-        SessionUser user;
-        const OpenLine before = lockOpenLine(db, call, sirano, user);
-        if (user.kind != 2)
-            throw MethodError(QStringLiteral("Fiyat değiştirme yetkiniz yok."));
-        OpenLine after = before;
-        after.birimfiyat = price;
-        after.rates[0] = rate;
-        after.rates[1] = after.rates[2] = after.rates[3] = 0;
-        writeLine(db, sirano, after);
-        logChange(db, QStringLiteral("Fiyat Değiştirme"), sirano, user.sirano, before, after);
-    });
-    reply.setResult(Value::integer(1));
+    changeOpenLine(call, reply, QStringLiteral("Fiyat Değiştirme"),
+                   [price, rate](const SessionUser &user, const OpenLine &, OpenLine &after) {
+                       if (user.kind != 2)
+                           throw MethodError(QStringLiteral("Fiyat değiştirme yetkiniz yok."));
+                       after.birimfiyat = price;
+                       after.rates[0] = rate;
+                       after.rates[1] = after.rates[2] = after.rates[3] = 0;
+                   });
 }
 
 } // namespace

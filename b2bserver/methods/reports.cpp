@@ -30,6 +30,19 @@ Range dateRange(Call &call, int first)
     return {a.toString(Qt::ISODate), b.addDays(1).toString(Qt::ISODate)};
 }
 
+// A report query over the range: `select` ends in a condition on the two range
+// placeholders; staff see every account's rows, a customer those of `accountColumn` = its own.
+SqlQuery rangeQuery(QSqlDatabase &db, const SessionUser &user, const Range &range, const QString &select,
+                    const QString &accountColumn, const QString &rest)
+{
+    SqlQuery q(db, select + (user.isStaff() ? QString() : QStringLiteral("AND %1 = ? ").arg(accountColumn)) + rest);
+    q.bind(range.from).bind(range.until);
+    if (!user.isStaff())
+        q.bind(user.account);
+    q.exec();
+    return q;
+}
+
 // Orders taken in the range, for staff every account's, for a customer its own.
 void raporAlinanSiparisler(Call &call, Reply &reply)
 {
@@ -42,8 +55,9 @@ void raporAlinanSiparisler(Call &call, Reply &reply)
                                {"NETTUTAR", T::Double},      {"TUTAR", T::Double}});
     call.store().read([&](QSqlDatabase &db) {
         const SessionUser user = checkSession(db, call.record<TSonucBilgisi>(0));
-        SqlQuery q(db, QStringLiteral(
-                           "SELECT COALESCE(sa.adi, ''), o.idno, o.carino, o.tarih, o.kur, o.kurtl, o.verenid, "
+        SqlQuery q = rangeQuery(
+            db, user, range,
+            QStringLiteral("SELECT COALESCE(sa.adi, ''), o.idno, o.carino, o.tarih, o.kur, o.kurtl, o.verenid, "
                            "COALESCE(kc.adi, ''), COALESCE(tc.adi, ''), o.veren, c.carikod, c.cariadi, o.durum, "
                            "COALESCE(kf.adi, ''), o.vergi, o.nettutar, o.tutar "
                            "FROM siparisler o JOIN cariler c ON c.carino = o.carino "
@@ -51,13 +65,8 @@ void raporAlinanSiparisler(Call &call, Reply &reply)
                            "LEFT JOIN kargo_cinsleri kc ON kc.kargoid = o.kargoid "
                            "LEFT JOIN teslim_cinsleri tc ON tc.teslimid = o.teslimid "
                            "LEFT JOIN kargo_firmalari kf ON kf.sirano = o.kargofirmano "
-                           "WHERE o.tarih >= ? AND o.tarih < ? ") +
-                           (user.isStaff() ? QString() : QStringLiteral("AND o.carino = ? ")) +
-                           QStringLiteral("ORDER BY sa.adi, o.tarih, o.idno"));
-        q.bind(range.from).bind(range.until);
-        if (!user.isStaff())
-            q.bind(user.account);
-        q.exec();
+                           "WHERE o.tarih >= ? AND o.tarih < ? "),
+            QStringLiteral("o.carino"), QStringLiteral("ORDER BY sa.adi, o.tarih, o.idno"));
         while (q.next()) {
             RowWriter w(t);
             for (int i = 0; i < 12; ++i)
@@ -82,17 +91,14 @@ void raporEnCokSatilanStoklar(Call &call, Reply &reply)
                                {"TUTAR", T::Double}});
     call.store().read([&](QSqlDatabase &db) {
         const SessionUser user = checkSession(db, call.record<TSonucBilgisi>(0));
-        SqlQuery q(db, QStringLiteral("SELECT s.barkod, s.kod, s.adi, s.departman, SUM(h.miktar), SUM(h.nettutar), "
-                                      "SUM(h.vergi), SUM(h.tutar) FROM stok_hareketleri h "
-                                      "JOIN stoklar s ON s.stokno = h.stokno "
-                                      "WHERE h.turu = 'Satış' AND h.tarih >= ? AND h.tarih < ? ") +
-                           (user.isStaff() ? QString() : QStringLiteral("AND h.carino = ? ")) +
-                           QStringLiteral("GROUP BY s.stokno, s.barkod, s.kod, s.adi, s.departman "
-                                          "ORDER BY SUM(h.miktar) DESC, SUM(h.tutar) DESC, s.kod LIMIT 500"));
-        q.bind(range.from).bind(range.until);
-        if (!user.isStaff())
-            q.bind(user.account);
-        q.exec();
+        SqlQuery q = rangeQuery(
+            db, user, range,
+            QStringLiteral("SELECT s.barkod, s.kod, s.adi, s.departman, SUM(h.miktar), SUM(h.nettutar), "
+                           "SUM(h.vergi), SUM(h.tutar) FROM stok_hareketleri h JOIN stoklar s ON s.stokno = h.stokno "
+                           "WHERE h.turu = 'Satış' AND h.tarih >= ? AND h.tarih < ? "),
+            QStringLiteral("h.carino"),
+            QStringLiteral("GROUP BY s.stokno, s.barkod, s.kod, s.adi, s.departman "
+                           "ORDER BY SUM(h.miktar) DESC, SUM(h.tutar) DESC, s.kod LIMIT 500"));
         while (q.next()) {
             RowWriter w(t);
             for (int i = 0; i < 8; ++i)

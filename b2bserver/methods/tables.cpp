@@ -4,17 +4,9 @@
 
 namespace methods {
 
-wire::Table tableFromQuery(store::SqlQuery &query, std::initializer_list<ColumnSpec> columns)
+wire::Table tableFromQuery(store::SqlQuery &query, std::initializer_list<Col> columns)
 {
-    wire::Table table;
-    for (const ColumnSpec &c : columns) {
-        wire::ColumnInfo info;
-        info.name = QString::fromLatin1(c.name);
-        info.type = c.type;
-        info.size = c.size ? c.size : (c.type == wire::ColumnType::String ? 100 : 0);
-        info.nullable = true;
-        table.addColumn(info);
-    }
+    wire::Table table = makeTable(columns);
     const int count = int(columns.size());
     while (query.next()) {
         const int row = table.appendRow();

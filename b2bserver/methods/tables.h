@@ -3,6 +3,7 @@
 // types and filled by position from the query's columns (ISO date text becomes a date).
 #include <initializer_list>
 
+#include "methodhelpers.h"
 #include "table.h"
 
 namespace store {
@@ -11,13 +12,7 @@ class SqlQuery;
 
 namespace methods {
 
-struct ColumnSpec {
-    const char *name;  // upper-case column name as the client reads it
-    wire::ColumnType type;
-    int size = 0;      // strings: the declared length
-};
-
 // Column i of the table takes column i of every row of `query` (already executed).
-wire::Table tableFromQuery(store::SqlQuery &query, std::initializer_list<ColumnSpec> columns);
+wire::Table tableFromQuery(store::SqlQuery &query, std::initializer_list<Col> columns);
 
 } // namespace methods
