@@ -191,6 +191,21 @@ int main(int argc, char **argv)
     std::printf("footer sum text: %s\n", qPrintable(view.FooterText(price)));
     report("sort by a float column (header click)", 3, nullptr,
            [&] { view.TableView()->horizontalHeader()->sectionClicked(price->Index()); }, 0);
+    // A local change of one record in the sorted list: a value the row shows, and the sort
+    // key, which moves the row from one end of the list to the other.
+    int edit = 0;
+    const auto postOne = [&](const char *field, const QVariant &value) {
+        ds.SetRecNo(1 + (edit++ * 7919) % kRows);
+        ds.Edit();
+        ds.FieldByName(QString::fromLatin1(field))->SetValue(value);
+        ds.Post();
+        QApplication::processEvents();
+    };
+    report(
+        "Post of one record, shown value", 21, nullptr, [&] { postOne("ADI", QStringLiteral("DEĞİŞTİ %1").arg(edit)); },
+        0);
+    report(
+        "Post of one record, its sort key", 21, nullptr, [&] { postOne("KDVDAHIL", edit % 2 ? -1.0 : 1e9); }, 0);
     {
         const QString file = QDir::temp().filePath(QStringLiteral("bench_grid_export.xlsx"));
         const long before = rssKiB();

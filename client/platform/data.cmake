@@ -4,6 +4,11 @@ korvel_library(korvel_platform_data
     ${CMAKE_CURRENT_LIST_DIR}/displayformat.h ${CMAKE_CURRENT_LIST_DIR}/displayformat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/clientdataset.h ${CMAKE_CURRENT_LIST_DIR}/clientdataset.cpp
     ${CMAKE_CURRENT_LIST_DIR}/datasource.h ${CMAKE_CURRENT_LIST_DIR}/datasource.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/gridview.h ${CMAKE_CURRENT_LIST_DIR}/gridview.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gridview.h ${CMAKE_CURRENT_LIST_DIR}/gridview_p.h ${CMAKE_CURRENT_LIST_DIR}/gridview.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gridmodel.h ${CMAKE_CURRENT_LIST_DIR}/gridmodel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/griddelegate.h ${CMAKE_CURRENT_LIST_DIR}/griddelegate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gridheader.h ${CMAKE_CURRENT_LIST_DIR}/gridheader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gridfooter.h ${CMAKE_CURRENT_LIST_DIR}/gridfooter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gridfit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gridexporter.h ${CMAKE_CURRENT_LIST_DIR}/gridexporter.cpp
   LIBS korvel_platform_base korvel_wire Qt6::Widgets PRIVATE PkgConfig::XLSXWRITER)

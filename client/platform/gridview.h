@@ -21,7 +21,9 @@
 //
 // Rows are the dataset's records after the header filter, sorting and grouping. "Row"
 // arguments are shown-row positions (0-based); group rows and group footer rows are rows
-// too, with RecordIndex() -1. Views are touched on the UI thread only.
+// too, with RecordIndex() -1. A record changed in place (Post) updates its own row, which
+// moves, appears or goes when the sort, the header filter or the grouping says so; loads,
+// appends and deletions rebuild the rows. Views are touched on the UI thread only.
 #include "datasource.h"
 
 #include <QColor>
@@ -48,12 +50,8 @@ class TGridView;
 enum class TFieldType;
 
 namespace gridview_detail {
-class GridModel;
-class GridTable;
-class GridHeader;
-class GridIndicator;
-class GridFooter;
-class GridDelegate;
+class ColumnOwner;
+class GridViewPrivate;
 }
 
 enum class TCellKind {
@@ -111,6 +109,10 @@ struct TImageComboItem {
 
 class TGridColumn {
 public:
+    // Columns are made by TGridView::CreateColumn: the owner is the view's internal side,
+    // which only the grid's own code can name.
+    TGridColumn(TGridView *view, gridview_detail::ColumnOwner &owner);
+
     TGridView *View() const { return FView; }
     int Index() const;                         // position in view order
 
@@ -181,10 +183,8 @@ public:
     void SetValueType(TFieldType type) { FValueType = type; }
 
 private:
-    friend class TGridView;
-    explicit TGridColumn(TGridView *view);
-
     TGridView *FView;
+    gridview_detail::ColumnOwner *FOwner;
     QString FName;
     QString FFieldName;
     QString FCaption;
@@ -218,14 +218,14 @@ public:
     TGridColumn *CreateColumn(const QString &fieldName = {}, const QString &caption = {});
     void CreateAllColumns();                   // one column per field of the current dataset
     void ClearColumns();
-    int ColumnCount() const { return int(FColumns.size()); }
+    int ColumnCount() const;
     TGridColumn *Columns(int index) const;
     TGridColumn *ColumnByFieldName(const QString &fieldName) const; // nullptr when absent
     TGridColumn *ColumnByName(const QString &name) const;
     std::vector<TGridColumn *> VisibleColumns() const;
 
     // ---- data ----
-    TDataSource *DataSource() const { return FDataSource; }
+    TDataSource *DataSource() const;
     // nullptr detaches: the view shows no rows until re-attached and ignores the dataset meanwhile.
     void SetDataSource(TDataSource *source);
     TClientDataSet *DataSet() const;           // bound dataset, or the unbound rows
@@ -233,7 +233,7 @@ public:
     // Unbound mode: rows are added by code. The columns' Name (or FieldName) and ValueType
     // define the row layout; define the columns first.
     void SetUnbound(bool unbound);
-    bool Unbound() const { return FUnbound; }
+    bool Unbound() const;
     int AppendRecord();                        // returns the new record index
     void DeleteRecord(int record);
     void ClearRecords();
@@ -262,8 +262,8 @@ public:
     // The grid font is the view's own font (setFont); the header's comes from Styles().
     // Cells are never edited in place: every list is read-only and changes go through the
     // dataset (Edit/Post). The flag is kept for the windows that state it.
-    void SetReadOnly(bool on) { FReadOnly = on; }
-    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool on);
+    bool ReadOnly() const;
     void SetRowSelect(bool on);                // whole-row selection
     void SetIndicatorWidth(int width);         // 0 hides the row indicator
     void SetHeaderHeight(int height);
@@ -271,24 +271,24 @@ public:
     void SetBorderVisible(bool visible);
     void SetColumnSizing(bool on);             // the user may drag column widths
     void SetDataRowHeight(int height);
-    int DataRowHeight() const { return FDataRowHeight; }
+    int DataRowHeight() const;
     void SetGridLineColor(const QColor &color);
     void SetGridLinesVisible(bool visible);
     void SetSorting(bool on);                  // header clicks sort
     void SetAlternateRowColors(bool on);       // used when no even/odd style is given
     void SetFocusRect(bool on);
-    void SetIncrementalSearch(bool on) { FIncSearch = on; }
+    void SetIncrementalSearch(bool on);
     void SetPullFocusing(bool on);
-    void SetQuickCustomization(bool on) { FQuickCustomization = on; }
+    void SetQuickCustomization(bool on);
     void SetHeaderFilter(bool on);
     void SetFooterVisible(bool visible);
     void SetGroupFootersVisible(bool visible);
     void SetColumnAutoWidth(bool on);          // visible columns share the width
     void SetPixelScrolling(bool on);
-    const TGridStyles &Styles() const { return FStyles; }
+    const TGridStyles &Styles() const;
     void SetStyles(const TGridStyles &styles);
     void SetPopupMenu(QMenu *menu);
-    QMenu *PopupMenu() const { return FPopupMenu; }
+    QMenu *PopupMenu() const;
 
     // ---- header filter ----
     // Rows pass when the column's text value is one of `values`; an empty list removes
@@ -303,7 +303,7 @@ public:
     // Focuses the first row whose text in the focused column starts with `text` (case-
     // insensitive). Returns false and changes nothing when no row matches.
     bool IncSearch(const QString &text);
-    QString IncSearchText() const { return FIncSearchText; }
+    QString IncSearchText() const;
 
     // ---- grouping ----
     void CollapseAll();
@@ -328,7 +328,7 @@ public:
     // Changes between BeginUpdate and the outermost EndUpdate repaint once.
     void BeginUpdate();
     void EndUpdate();
-    bool UpdateLocked() const { return FUpdateCount > 0; }
+    bool UpdateLocked() const;
     // Sizes the given column (or every visible one) to its header and content; large data
     // is measured on a sample of rows.
     void ApplyBestFit(TGridColumn *column = nullptr);
@@ -359,57 +359,5 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    friend class TGridColumn;
-    friend class gridview_detail::GridModel;
-    friend class gridview_detail::GridTable;
-    friend class gridview_detail::GridHeader;
-    friend class gridview_detail::GridIndicator;
-    friend class gridview_detail::GridFooter;
-    friend class gridview_detail::GridDelegate;
-
-    void columnChanged(TGridColumn *column, bool structural);
-    void applyHeader();
-    void rebuildRows();
-    void requestRebuild();
-    void rebuildSpans();
-    void updateFooter();
-    void autoWidth();
-    void showFilterMenu(int column, const QPoint &globalPos);
-    void showQuickCustomization(const QPoint &globalPos);
-    void ensureUnboundData();
-    void onCurrentChanged(int previousRow, int row, int previousColumn, int column);
-
-    std::vector<std::unique_ptr<TGridColumn>> FColumns;
-    QPointer<TDataSource> FDataSource;
-    std::unique_ptr<TClientDataSet> FUnboundData;
-    bool FUnbound = false;
-
-    gridview_detail::GridModel *FModel = nullptr;
-    gridview_detail::GridTable *FTable = nullptr;
-    gridview_detail::GridHeader *FHeader = nullptr;
-    gridview_detail::GridIndicator *FIndicator = nullptr;
-    gridview_detail::GridFooter *FFooter = nullptr;
-    gridview_detail::GridDelegate *FDelegate = nullptr;
-    QMenu *FPopupMenu = nullptr;
-    QPointer<QWidget> FChooser;
-
-    TGridStyles FStyles;
-    QColor FGridLineColor;
-    bool FGridLines = true;
-    bool FReadOnly = true;
-    bool FRowSelect = true;
-    bool FSorting = true;
-    bool FAlternate = false;
-    bool FFocusRect = true;
-    bool FIncSearch = false;
-    bool FQuickCustomization = false;
-    bool FHeaderFilter = false;
-    bool FGroupFooters = false;
-    bool FAutoWidth = false;
-    int FIndicatorWidth = 12;
-    int FDataRowHeight = 22;
-    int FUpdateCount = 0;
-    bool FPendingRebuild = false;  // a data change arrived during an update
-    bool FIncSearchActive = false;
-    QString FIncSearchText;
+    std::unique_ptr<gridview_detail::GridViewPrivate> d;
 };

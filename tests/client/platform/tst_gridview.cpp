@@ -1,6 +1,7 @@
 // Grid view over a client dataset: column binding and customisation, summaries, header
 // filter, incremental search, custom drawing, grouping, detach/attach around worker loads,
-// unbound picture rows. Every model runs under QAbstractItemModelTester.
+// unbound picture rows, changes of single records. Every model runs under
+// QAbstractItemModelTester.
 #include "tablebuilder.h"
 
 #include <clientdataset.h>
@@ -95,6 +96,81 @@ struct Grid {
         view->CreateColumn("FIYAT", QStringLiteral("Fiyat"));
         view->CreateColumn("MIKTAR", QStringLiteral("Miktar"));
         view->CreateColumn("SATICI", QStringLiteral("Satıcı"));
+    }
+};
+
+// Everything the rows show: per row its record (-1 for group rows) and texts, then the
+// groups, the filtered records and the footer.
+QStringList shownState(const TGridView &view)
+{
+    QStringList out;
+    for (int r = 0; r < view.RowCount(); ++r) {
+        QStringList cells{QString::number(view.RecordIndex(r)), view.IsGroupFooterRow(r) ? "footer" : ""};
+        for (int c = 0; c < view.ColumnCount(); ++c)
+            cells << view.DisplayText(r, view.Columns(c));
+        out << cells.join(u'|');
+    }
+    for (int g = 0; g < view.GroupCount(); ++g) {
+        QStringList records;
+        for (int r : view.GroupRecords(g))
+            records << QString::number(r);
+        out << view.GroupText(g) + u'|' + records.join(u',');
+    }
+    QStringList filtered;
+    for (int r : view.FilteredRecords())
+        filtered << QString::number(r);
+    out << filtered.join(u',');
+    out << view.FooterText(view.ColumnByFieldName("FIYAT"));
+    return out;
+}
+
+// What a view knows of a model from its signals alone: a copy of the display texts,
+// refreshed only where a signal says something changed.
+struct SignalMirror {
+    QAbstractItemModel *m;
+    QObject context;
+    QList<QStringList> rows;
+
+    explicit SignalMirror(QAbstractItemModel *model) : m(model), rows(readAll())
+    {
+        const auto reload = [this] { rows = readAll(); };
+        QObject::connect(m, &QAbstractItemModel::modelReset, &context, reload);
+        QObject::connect(m, &QAbstractItemModel::layoutChanged, &context, reload);
+        QObject::connect(m, &QAbstractItemModel::dataChanged, &context,
+                         [this](const QModelIndex &from, const QModelIndex &to) {
+                             for (int r = from.row(); r <= to.row(); ++r)
+                                 for (int c = from.column(); c <= to.column(); ++c)
+                                     rows[r][c] = m->index(r, c).data().toString();
+                         });
+        QObject::connect(m, &QAbstractItemModel::rowsInserted, &context,
+                         [this](const QModelIndex &, int first, int last) {
+                             for (int r = first; r <= last; ++r)
+                                 rows.insert(r, read(r));
+                         });
+        QObject::connect(m, &QAbstractItemModel::rowsRemoved, &context,
+                         [this](const QModelIndex &, int first, int last) { rows.remove(first, last - first + 1); });
+        QObject::connect(m, &QAbstractItemModel::rowsMoved, &context,
+                         [this](const QModelIndex &, int first, int last, const QModelIndex &, int before) {
+                             const QList<QStringList> block = rows.mid(first, last - first + 1);
+                             rows.remove(first, block.size());
+                             const int at = before > first ? before - int(block.size()) : before;
+                             for (int i = 0; i < block.size(); ++i)
+                                 rows.insert(at + i, block[i]);
+                         });
+    }
+    QStringList read(int row) const
+    {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->index(row, c).data().toString();
+        return cells;
+    }
+    QList<QStringList> readAll() const
+    {
+        QList<QStringList> out;
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << read(r);
+        return out;
     }
 };
 
@@ -453,6 +529,132 @@ private Q_SLOTS:
         QCOMPARE(resets.count(), 1);
         QCOMPARE(changes.count(), 1);
         QCOMPARE(g.view->DisplayText(0, g.col("ADI")), QStringLiteral("Yine"));
+    }
+
+    void oneRecordChange_data()
+    {
+        QTest::addColumn<QStringList>("layout");
+        QTest::addColumn<QVariantList>("edits"); // {record, field, value} each
+        QTest::addColumn<bool>("cellsOnly");     // only the record's row is told, nothing moves
+        QTest::addColumn<bool>("inUpdate");
+        const auto edit = [](int record, const char *field, const QVariant &value) {
+            return QVariant(QVariantList{record, QString::fromUtf8(field), value});
+        };
+        const QString ayse = QStringLiteral("AYŞE");
+        QTest::newRow("value beside the sort key")
+            << QStringList{"sort FIYAT"} << QVariantList{edit(0, "ADI", "Değişti")} << true << false;
+        QTest::newRow("sort key moves the row to the end")
+            << QStringList{"sort FIYAT"} << QVariantList{edit(1, "FIYAT", 2000.0)} << false << false;
+        QTest::newRow("descending, a tie goes by record")
+            << QStringList{"sort MIKTAR", "sort MIKTAR"} << QVariantList{edit(3, "MIKTAR", 3)} << false << false;
+        QTest::newRow("null sort key goes first")
+            << QStringList{"sort FIYAT"} << QVariantList{edit(0, "FIYAT", QVariant())} << false << false;
+        QTest::newRow("filter drops the focused record")
+            << QStringList{"filter SATICI AHMET"} << QVariantList{edit(0, "SATICI", ayse)} << false << false;
+        QTest::newRow("filter takes a record in, sorted") << QStringList{"filter SATICI AHMET", "sort FIYAT"}
+                                                          << QVariantList{edit(3, "SATICI", "AHMET")} << false << false;
+        QTest::newRow("inside an update")
+            << QStringList{"sort FIYAT"} << QVariantList{edit(1, "FIYAT", 2000.0), edit(0, "ADI", "Değişti")} << false
+            << true;
+        const QStringList grouped{"group SATICI"};
+        QTest::newRow("group summaries follow")
+            << grouped << QVariantList{edit(0, "FIYAT", 1.0), edit(1, "MIKTAR", 7)} << false << false;
+        QTest::newRow("moves within its sorted group")
+            << QStringList{"group SATICI", "sort FIYAT"} << QVariantList{edit(2, "FIYAT", 9999.0)} << false << false;
+        QTest::newRow("to another group") << grouped << QVariantList{edit(0, "SATICI", ayse)} << false << false;
+        QTest::newRow("to a new group between")
+            << grouped << QVariantList{edit(1, "SATICI", QStringLiteral("ALİ"))} << false << false;
+        QTest::newRow("to a new group at the end")
+            << grouped << QVariantList{edit(3, "SATICI", QStringLiteral("ZEKİ"))} << false << false;
+        QTest::newRow("a group empties and goes")
+            << grouped << QVariantList{edit(1, "SATICI", "AHMET"), edit(3, "SATICI", "AHMET")} << false << false;
+        QTest::newRow("collapsed groups")
+            << QStringList{"group SATICI", "collapse"}
+            << QVariantList{edit(0, "SATICI", ayse), edit(1, "SATICI", QStringLiteral("MEHMET"))} << false << false;
+        QTest::newRow("grouped, the filter drops every record of a group")
+            << QStringList{"group SATICI", "filter SATICI AHMET"}
+            << QVariantList{edit(0, "SATICI", ayse), edit(2, "SATICI", ayse)} << false << false;
+        QTest::newRow("grouped without group footers")
+            << QStringList{"group SATICI", "no group footers"}
+            << QVariantList{edit(0, "SATICI", ayse), edit(3, "SATICI", QStringLiteral("ZEKİ"))} << false << false;
+    }
+
+    void oneRecordChange()
+    {
+        QFETCH(QStringList, layout);
+        QFETCH(QVariantList, edits);
+        QFETCH(bool, cellsOnly);
+        QFETCH(bool, inUpdate);
+        Grid g;
+        g.createColumns();
+        g.view->SetGroupFootersVisible(true);
+        g.col("FIYAT")->SetFooterSummary(TSummaryKind::Sum);
+        g.col("FIYAT")->SetGroupSummary(TSummaryKind::Sum);
+        g.col("NO")->SetGroupSummary(TSummaryKind::Count);
+        QHeaderView *header = g.view->TableView()->horizontalHeader();
+        for (const QString &step : layout) {
+            const QStringList w = step.split(u' ');
+            if (w[0] == u"sort")
+                header->sectionClicked(g.view->ColumnByFieldName(w[1])->Index());
+            else if (w[0] == u"filter")
+                g.view->SetFilterValues(g.view->ColumnByFieldName(w[1]), {w[2]});
+            else if (w[0] == u"group")
+                g.view->ColumnByFieldName(w[1])->SetGroupIndex(0);
+            else if (w[0] == u"collapse")
+                g.view->CollapseAll();
+            else if (step == u"no group footers")
+                g.view->SetGroupFootersVisible(false);
+        }
+        const int firstEdited = edits.first().toList().at(0).toInt();
+        g.view->SetFocusedRow(qMax(0, g.view->RowOfRecord(firstEdited)));
+        const int focusedRecord = g.view->FocusedRecordIndex();
+        const int lastEdited = edits.last().toList().at(0).toInt();
+
+        QAbstractItemModel *m = g.view->Model();
+        SignalMirror mirror(m);
+        QSignalSpy resets(m, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(m, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(m, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(m, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(m, &QAbstractItemModel::rowsMoved);
+        QSignalSpy layouts(m, &QAbstractItemModel::layoutChanged);
+        QSignalSpy focus(g.view.get(), &TGridView::FocusedRecordChanged);
+        if (inUpdate)
+            g.view->BeginUpdate();
+        for (const QVariant &e : edits) {
+            const QVariantList change = e.toList();
+            g.ds.SetRecNo(change[0].toInt() + 1);
+            g.ds.Edit();
+            g.ds.FieldByName(change[1].toString())->SetValue(change[2]);
+            g.ds.Post();
+        }
+        if (inUpdate)
+            g.view->EndUpdate();
+        g.view->grab(); // group rows span the view at their new places
+
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(mirror.rows, mirror.readAll()); // every changed cell was told
+        if (cellsOnly) {
+            QCOMPARE(inserted.count() + removed.count() + moved.count() + layouts.count(), 0);
+            QCOMPARE(changes.count(), 1);
+            const int row = g.view->RowOfRecord(lastEdited);
+            QCOMPARE(changes.at(0).at(0).toModelIndex(), m->index(row, 0));
+            QCOMPARE(changes.at(0).at(1).toModelIndex(), m->index(row, m->columnCount() - 1));
+        }
+        // The focus stays with its record wherever it moved; when the record left the view
+        // a neighbour took it. The dataset's cursor stays on the record the code changed.
+        if (focusedRecord >= 0 && g.view->RowOfRecord(focusedRecord) >= 0)
+            QCOMPARE(g.view->FocusedRecordIndex(), focusedRecord);
+        else if (focusedRecord >= 0)
+            QCOMPARE(focus.last().at(1).toInt(), g.view->FocusedRow());
+        QCOMPARE(g.ds.CurrentRecord(), lastEdited);
+
+        // The rows equal those of a rebuild over the same data, footer and groups included.
+        const QStringList incremental = shownState(*g.view);
+        g.ds.DisableControls();
+        g.ds.EnableControls();
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(incremental, shownState(*g.view));
     }
 
     void dataGoingAwayEmptiesTheView()
