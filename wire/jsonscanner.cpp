@@ -133,35 +133,28 @@ bool JsonScanner::readBool()
     fail(QStringLiteral("true ya da false bekleniyordu"));
 }
 
-JsonNumber JsonScanner::readNumber()
+JsonScanner::NumberSpan JsonScanner::scanNumber() const
 {
-    skipWhite();
-    const char *start = m_p;
     const char *q = m_p;
-    bool negative = false;
-    if (q < m_end && *q == '-') {
-        negative = true;
+    if (q < m_end && *q == '-')
         ++q;
-    }
     if (q >= m_end || !isDigit(*q))
         fail(QStringLiteral("sayı bekleniyordu"));
-    const char *intStart = q;
+    NumberSpan s{q, nullptr, nullptr, false, false};
     if (*q == '0') {
         ++q;
     } else {
         while (q < m_end && isDigit(*q))
             ++q;
     }
-    const char *intEnd = q;
-    bool hasFraction = false;
-    bool hasExponent = false;
+    s.intEnd = q;
     if (q < m_end && *q == '.') {
         ++q;
         if (q >= m_end || !isDigit(*q))
             fail(QStringLiteral("ondalık noktadan sonra rakam yok"));
         while (q < m_end && isDigit(*q))
             ++q;
-        hasFraction = true;
+        s.hasFraction = true;
     }
     if (q < m_end && (*q == 'e' || *q == 'E')) {
         ++q;
@@ -171,12 +164,25 @@ JsonNumber JsonScanner::readNumber()
             fail(QStringLiteral("üs rakamı yok"));
         while (q < m_end && isDigit(*q))
             ++q;
-        hasExponent = true;
+        s.hasExponent = true;
     }
+    s.end = q;
+    return s;
+}
+
+JsonNumber JsonScanner::readNumber()
+{
+    skipWhite();
+    const char *start = m_p;
+    const NumberSpan s = scanNumber();
+    const bool negative = *start == '-';
+    const char *intStart = s.intStart;
+    const char *intEnd = s.intEnd;
+    const char *q = s.end;
     m_p = q;
 
     JsonNumber n;
-    if (!hasFraction && !hasExponent) {
+    if (!s.hasFraction && !s.hasExponent) {
         // Plain integer: accumulate exactly; fall back to a double beyond 64 bits.
         quint64 magnitude = 0;
         bool overflow = false;
@@ -437,34 +443,7 @@ void JsonScanner::skipValue(int depth)
 void JsonScanner::skipNumber()
 {
     // Grammar only; converting is the costly part and a skipped value needs none.
-    const char *q = m_p;
-    if (q < m_end && *q == '-')
-        ++q;
-    if (q >= m_end || !isDigit(*q))
-        fail(QStringLiteral("sayı bekleniyordu"));
-    if (*q == '0') {
-        ++q;
-    } else {
-        while (q < m_end && isDigit(*q))
-            ++q;
-    }
-    if (q < m_end && *q == '.') {
-        ++q;
-        if (q >= m_end || !isDigit(*q))
-            fail(QStringLiteral("ondalık noktadan sonra rakam yok"));
-        while (q < m_end && isDigit(*q))
-            ++q;
-    }
-    if (q < m_end && (*q == 'e' || *q == 'E')) {
-        ++q;
-        if (q < m_end && (*q == '+' || *q == '-'))
-            ++q;
-        if (q >= m_end || !isDigit(*q))
-            fail(QStringLiteral("üs rakamı yok"));
-        while (q < m_end && isDigit(*q))
-            ++q;
-    }
-    m_p = q;
+    m_p = scanNumber().end;
 }
 
 } // namespace wire::detail

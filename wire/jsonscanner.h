@@ -39,6 +39,13 @@ public:
     static constexpr int maxDepth = 512;
 
 private:
+    // A number token at the current position, its grammar checked; nothing is converted.
+    struct NumberSpan {
+        const char *intStart, *intEnd, *end;
+        bool hasFraction, hasExponent;
+    };
+    NumberSpan scanNumber() const;
+
     void skipWhite();
     void skipValue(int depth);
     void skipString();

@@ -1,4 +1,5 @@
 #include "codec.h"
+#include "decodefailure.h"
 #include "table.h"
 #include "testmain.h"
 
@@ -247,6 +248,12 @@ void TablesTest::rejectsMalformed_data()
     QTest::newRow("bad escape") << oneColumn(26, "[\"\\x\"]") << "geçersiz kaçış" << true;
     QTest::newRow("trailing data") << oneColumn(6, "[1]") + "x" << "fazladan veri" << true;
     QTest::newRow("leading zero") << oneColumn(6, "[01]") << "Geçersiz JSON" << true;
+    QTest::newRow("point without digits") << oneColumn(7, "[1.]") << "ondalık noktadan sonra rakam yok" << true;
+    QTest::newRow("exponent without digits") << oneColumn(7, "[2e+]") << "üs rakamı yok" << true;
+    QTest::newRow("minus alone in skipped key") << QByteArray("{\"x\":[0,-]}") << "sayı bekleniyordu" << true;
+    QTest::newRow("point without digits in skipped key")
+        << QByteArray("{\"x\":-0.e1}") << "ondalık noktadan sonra rakam yok" << true;
+    QTest::newRow("exponent without digits in skipped key") << QByteArray("{\"x\":1E}") << "üs rakamı yok" << true;
     QTest::newRow("deep nesting in skipped key")
         << "{\"x\":" + QByteArray(100000, '[') + "}" << "iç içe geçme çok derin" << true;
 }
@@ -256,12 +263,8 @@ void TablesTest::rejectsMalformed()
     QFETCH(QByteArray, json);
     QFETCH(QString, message);
     QFETCH(bool, syntax);
-    try {
-        wire::tableFromJsonBytes(json);
-        QFAIL("accepted");
-    } catch (const wire::DecodeError &e) {
-        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
-    }
+    const QString failure = decodeFailure([&] { wire::tableFromJsonBytes(json); });
+    QVERIFY2(failure.contains(message), qPrintable(failure));
     // The QJsonValue entry point follows the same rules for the table itself.
     const QJsonDocument doc = QJsonDocument::fromJson(json);
     if (!syntax && doc.isObject())
