@@ -1,5 +1,6 @@
 #include "baglantiu.h"
 #include "codec.h"
+#include "decodefailure.h"
 #include "testmain.h"
 
 using wire::ColumnType;
@@ -48,20 +49,12 @@ void AnswersTest::rejectsBadStreams()
 {
     QFETCH(QByteArray, json);
     QFETCH(QString, message);
-    try {
-        wire::streamFromJsonBytes(json);
-        QFAIL("accepted by the text reader");
-    } catch (const wire::DecodeError &e) {
-        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
-    }
+    const QString fromText = decodeFailure([&] { wire::streamFromJsonBytes(json); });
+    QVERIFY2(fromText.contains(message), qPrintable(fromText));
     const QJsonDocument doc = QJsonDocument::fromJson("[" + json + "]");
     if (!doc.isNull()) {
-        try {
-            wire::streamFromJson(doc.array().at(0));
-            QFAIL("accepted by the value reader");
-        } catch (const wire::DecodeError &e) {
-            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
-        }
+        const QString fromValue = decodeFailure([&] { wire::streamFromJson(doc.array().at(0)); });
+        QVERIFY2(fromValue.contains(message), qPrintable(fromValue));
     }
 }
 
@@ -109,12 +102,8 @@ void AnswersTest::rejectsBadAnswers()
 {
     QFETCH(QByteArray, json);
     QFETCH(QString, message);
-    try {
-        wire::splitResultArray(json);
-        QFAIL("accepted");
-    } catch (const wire::DecodeError &e) {
-        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
-    }
+    const QString failure = decodeFailure([&] { wire::splitResultArray(json); });
+    QVERIFY2(failure.contains(message), qPrintable(failure));
 }
 
 void AnswersTest::scalarValues()

@@ -1,5 +1,6 @@
 #include "baglantiu.h"
 #include "codec.h"
+#include "decodefailure.h"
 #include "mobilstokunit.h"
 #include "testmain.h"
 
@@ -346,12 +347,8 @@ void RecordsTest::rejectsMalformed()
     const std::unique_ptr<Record> before = listRecord ? factory<TAcilisEkranlariki>()() : factory<TSonucBilgisi>()();
     fill(*before, 1);
 
-    try {
-        wire::recordFromJson(wire::valueFromJsonBytes(json), *target);
-        QFAIL("accepted");
-    } catch (const wire::DecodeError &e) {
-        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
-    }
+    const QString failure = decodeFailure([&] { wire::recordFromJson(wire::valueFromJsonBytes(json), *target); });
+    QVERIFY2(failure.contains(message), qPrintable(failure));
     // Nothing of the bad value reached the target.
     QString where;
     QVERIFY2(sameFields(*before, *target, &where), qPrintable(where));
