@@ -12,10 +12,12 @@
 #include "dialogs.h"
 #include "gifresim.h"
 #include "gridview.h"
+#include "oturum.h"
 #include "proxim.h"
 #include "sekmeyukleme.h"
 #include "sqlconnection.h"
 #include "table.h"
+#include "utils.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -68,10 +70,8 @@ int main(int argc, char *argv[])
     page.resize(1200, 700);
     page.show();
 
-    platform::TSQLConnection bagc;
-    bagc.SetHostName(QStringLiteral("127.0.0.1"));
-    bagc.SetPort(QString::number(server.port()));
-    TSonucBilgisi sbilgi;
+    SetSunucuPortu(QString::number(server.port()));
+    TOturum oturum;
 
     // Baseline: the same ticker for 2 s with nothing loading. On a busy machine the
     // scheduler alone causes gaps; the loads' figures are to be read against this one.
@@ -109,7 +109,7 @@ int main(int argc, char *argv[])
         y.DataSet = dataset;
         y.Animasyon = gif;
         // The new-items list of the first demo account: a table of a few hundred rows.
-        y.Cagri = [](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi>) { return proxy.YenilerVer2(1001); };
+        y.Cagri = [](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi>) { return TabloKopyasi(proxy.YenilerVer2(1001)); };
         y.Baslik = [&](const TClientDataSet &d, bool hata) {
             if (hata) {
                 // The failure message would wait for a user; there is none here.
@@ -138,7 +138,7 @@ int main(int argc, char *argv[])
         ticker.start();
         QElapsedTimer setup;
         setup.start();
-        SekmeYukle(y, &page, bagc, sbilgi);
+        SekmeYukle(y, &page, oturum);
         const double setupMs = setup.nsecsElapsed() / 1e6;
         lastTick = clock.nsecsElapsed();
         loop.exec();

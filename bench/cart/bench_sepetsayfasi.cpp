@@ -5,13 +5,18 @@
 //   - "Hepsini Seç" and "Seçimleri Kaldır": one selection call per line, on the UI thread.
 //
 //   bench_sepetsayfasi [lines=200] [rounds=10]        (QT_QPA_PLATFORM=offscreen by default)
-#include "anapencere.h"
+#include "pencerefixture.h"
 #include "baglantiu.h"
 #include "beklesinu.h"
 #include "clientdataset.h"
 #include "dialogs.h"
 #include "gridview.h"
 #include "sepetdb.h"
+#include "duyurularsayfasi.h"
+#include "kampanyalisayfasi.h"
+#include "sepetsayfasi.h"
+#include "stoklistesisayfasi.h"
+#include "yenistoklarsayfasi.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -89,15 +94,15 @@ int main(int argc, char *argv[])
         QElapsedTimer t;
         t.start();
         f.sPageControl1->setCurrentWidget(f.ssepet);
-        if (!bekle([&] { return f.cxGrid2->isEnabled(); }))
+        if (!bekle([&] { return f.ssepet->cxGrid2->isEnabled(); }))
             return 2;
         QCoreApplication::sendPostedEvents(); // layout and the view's pending rebuild
         const double ms = t.nsecsElapsed() / 1e6;
         if (r > 0) // the first round warms the connection and the caches
             goster.push_back(ms);
     }
-    if (f.sepet->RecordCount() != lines) {
-        std::fprintf(stderr, "cart shows %d lines\n", f.sepet->RecordCount());
+    if (f.ssepet->sepet->RecordCount() != lines) {
+        std::fprintf(stderr, "cart shows %d lines\n", f.ssepet->sepet->RecordCount());
         return 1;
     }
     const Ozet g = ozet(goster);
@@ -105,16 +110,16 @@ int main(int argc, char *argv[])
                 "over %d rounds; caption %s, total %s\n",
                 lines, g.min, g.median, g.max, rounds,
                 qPrintable(f.sPageControl1->tabText(f.sPageControl1->indexOf(f.ssepet))),
-                qPrintable(f.geneltoplaml->text()));
+                qPrintable(f.ssepet->geneltoplaml->text()));
 
     std::vector<double> sec, kaldir;
     for (int r = 0; r < std::max(1, rounds / 2); ++r) {
         QElapsedTimer t;
         t.start();
-        f.Button4->click();
+        f.ssepet->Button4->click();
         sec.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
-        f.Button5->click();
+        f.ssepet->Button5->click();
         kaldir.push_back(t.nsecsElapsed() / 1e6);
     }
     const Ozet s = ozet(sec), k = ozet(kaldir);

@@ -11,6 +11,13 @@
 #include "dialogs.h"
 #include "gridview.h"
 #include "modaldialog.h"
+#include "duyurularsayfasi.h"
+#include "kampanyalisayfasi.h"
+#include "sepetsayfasi.h"
+#include "stoklistesisayfasi.h"
+#include "yenistoklarsayfasi.h"
+#include "girisformu.h"
+#include "oturum.h"
 #include "unit1.h"
 #include "utils.h"
 #include "utilsmachine.h"
@@ -94,7 +101,7 @@ Olcum olc(TForm1 &f)
     while (!f.araedit->isEnabled())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const qint64 dolu = saat.nsecsElapsed();
-    f.cxGrid1DBTableView1->repaint();
+    f.sstoklistesi->cxGrid1DBTableView1->repaint();
     const qint64 son = saat.nsecsElapsed();
     enUzun = std::max(enUzun, son - onceki);
     tik.stop();
@@ -103,7 +110,7 @@ Olcum olc(TForm1 &f)
     o.enUzunMs = double(enUzun) / 1e6;
     o.tusMs = double(tus) / 1e6;
     o.boyamaMs = double(son - dolu) / 1e6;
-    o.satir = f.stok->RecordCount();
+    o.satir = f.sstoklistesi->stok->RecordCount();
     return o;
 }
 
@@ -160,11 +167,13 @@ int main(int argc, char *argv[])
         form->findChild<QLineEdit *>(QStringLiteral("sifre"))->setText(QStringLiteral("BENCH"));
     };
     dialogs.expect(login);
-    TForm1 f;
-    if (!dialogs.waitDone()) {
+    auto oturum = std::make_unique<TOturum>();
+    const bool girdi = GirisYap(*oturum);
+    if (!dialogs.waitDone() || !girdi) {
         std::fprintf(stderr, "login: %s\n", qPrintable(dialogs.failure()));
         return 1;
     }
+    TForm1 f(std::move(oturum));
     f.show();
     QTest::qWait(200);
     std::printf("main window: %d px wide, narrowest possible %d px\n", f.width(), f.minimumSizeHint().width());
@@ -210,19 +219,19 @@ int main(int argc, char *argv[])
         // The continuation's share alone, without the pool thread competing for the cores:
         // the packet replaces the list while the view is detached, then the view is re-attached.
         std::vector<double> devam;
-        const wire::Table paket = f.stok->ToTable();
+        const wire::Table paket = f.sstoklistesi->stok->ToTable();
         for (int i = 0; i < runs; ++i) {
             wire::Table kopya = paket;
-            f.cxGrid1DBTableView1->SetDataSource(nullptr);
-            f.cxGrid1DBTableView1->BeginUpdate();
+            f.sstoklistesi->cxGrid1DBTableView1->SetDataSource(nullptr);
+            f.sstoklistesi->cxGrid1DBTableView1->BeginUpdate();
             QElapsedTimer t;
             t.start();
-            f.stok->DisableControls();
-            f.stok->LoadFromTable(std::move(kopya));
-            OndalikBicimle(*f.stok);
-            f.stok->EnableControls();
-            f.cxGrid1DBTableView1->SetDataSource(f.DataSource1);
-            f.cxGrid1DBTableView1->EndUpdate();
+            f.sstoklistesi->stok->DisableControls();
+            f.sstoklistesi->stok->LoadFromTable(std::move(kopya));
+            OndalikBicimle(*f.sstoklistesi->stok);
+            f.sstoklistesi->stok->EnableControls();
+            f.sstoklistesi->cxGrid1DBTableView1->SetDataSource(f.sstoklistesi->DataSource1);
+            f.sstoklistesi->cxGrid1DBTableView1->EndUpdate();
             devam.push_back(double(t.nsecsElapsed()) / 1e6);
         }
         std::sort(devam.begin(), devam.end());

@@ -1,4 +1,7 @@
 // Program entry: the embedded look, the main window, the message loop.
+#include "beklesinu.h"
+#include "girisformu.h"
+#include "oturum.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -26,8 +29,19 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     stilUygula(app);
-    auto *form = new TForm1;
-    form->setAttribute(Qt::WA_DeleteOnClose, false);
-    form->showMaximized();
-    return app.exec();
+    int sonuc = 0;
+    {
+        // The login runs before the main window exists; it fills the session context.
+        auto oturum = std::make_unique<TOturum>();
+        if (!GirisYap(*oturum)) {
+            platform::FinishBackgroundWork(3000);
+            return platform::RequestedExitCode();
+        }
+        TForm1 form(std::move(oturum));
+        form.showMaximized();
+        sonuc = app.exec();
+        // Running loads end (or are given up) before the window and its pages go.
+        platform::FinishBackgroundWork(3000);
+    }
+    return platform::ExitRequested() ? platform::RequestedExitCode() : sonuc;
 }

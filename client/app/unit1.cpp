@@ -6,36 +6,29 @@
 #include "clientdataset.h"
 #include "datasource.h"
 #include "dialogs.h"
+#include "duyurularsayfasi.h"
 #include "gifresim.h"
 #include "iceriksekmeleri.h"
+#include "kampanyalisayfasi.h"
+#include "oturum.h"
 #include "proxim.h"
-#include "ayrintiacici.h"
-#include "sepetislemleri.h"
-#include "sepetsekmesi.h"
-#include "onaysipu.h"
-#include "gridexporter.h"
-#include "stokayarintiu.h"
-#include "stoklistesi.h"
-#include "girisformu.h"
-#include "sekmeyukleme.h"
+#include "sepetsayfasi.h"
 #include "shell.h"
 #include "sqlconnection.h"
-#include "table.h"
+#include "stoklistesisayfasi.h"
+#include "sunucucagrisi.h"
 #include "utils.h"
-#include "utilsmachine.h"
+#include "yenistoklarsayfasi.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -83,15 +76,15 @@ QToolButton *imageButton(const QString &name, const QString &resource, const QSt
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
+TForm1::TForm1(std::unique_ptr<TOturum> oturum, QWidget *parent)
     : QMainWindow(parent)
+    , FOturum(std::move(oturum))
 {
     assetsBagla();
     setObjectName(QStringLiteral("Form1"));
     setFont(tahoma(13, true));
-
-    bagc = new platform::TSQLConnection(this);
-    bagc->setObjectName(QStringLiteral("bagc"));
+    sbilgi = &FOturum->Bilgi();
+    bagc = &FOturum->Baglanti();
 
     buildStyles();
     buildDataModules();
@@ -109,8 +102,6 @@ TForm1::TForm1(QWidget *parent)
     buildPages(central);
     buildLegend(central);
     buildBottom(central);
-    buildCartDetail();
-    buildCartTab();
     column->addWidget(Panel1);
     column->addWidget(Panel2);
     column->addWidget(RxGIFAnimator2);
@@ -132,10 +123,7 @@ TForm1::TForm1(QWidget *parent)
     FormCreate();
 }
 
-TForm1::~TForm1()
-{
-    delete sbilgi;
-}
+TForm1::~TForm1() = default;
 
 // ------------------------------------------------------------------ layout
 
@@ -169,40 +157,18 @@ TGridStyles TForm1::listeStilleri() const
 
 void TForm1::buildDataModules()
 {
-    auto dataset = [this](const char *name) {
-        auto *d = new TClientDataSet(this);
-        d->setObjectName(QString::fromLatin1(name));
-        return d;
-    };
-    auto source = [this](const char *name, TClientDataSet *d) {
-        auto *s = new TDataSource(d, this);
-        s->setObjectName(QString::fromLatin1(name));
-        return s;
-    };
-    stok = dataset("stok");
-    DataSource1 = source("DataSource1", stok);
-    sepet = dataset("sepet");
-    DataSource_SEPET = source("DataSource_SEPET", sepet);
-    ONCEKILER = dataset("ONCEKILER");
-    DataSource_ONCEKI = source("DataSource_ONCEKI", ONCEKILER);
-    EKSTRE = dataset("EKSTRE");
-    DataSource_EKSTRE = source("DataSource_EKSTRE", EKSTRE);
-    YENILER = dataset("YENILER");
-    DataSource_yeniler = source("DataSource_yeniler", YENILER);
-    kampstok = dataset("kampstok");
-    kampsource = source("kampsource", kampstok);
-    duyurular = dataset("duyurular");
-    DataSourceduyuru = source("DataSourceduyuru", duyurular);
-
-    auto menu = [this](const char *name) {
-        auto *m = new QMenu(this);
-        m->setObjectName(QString::fromLatin1(name));
-        return m;
-    };
-    popstok = menu("popstok");
-    PopupMenu1 = menu("PopupMenu1");
-    poponceki = menu("poponceki");
-    popekstre = menu("popekstre");
+    ONCEKILER = new TClientDataSet(this);
+    ONCEKILER->setObjectName(QStringLiteral("ONCEKILER"));
+    DataSource_ONCEKI = new TDataSource(ONCEKILER, this);
+    DataSource_ONCEKI->setObjectName(QStringLiteral("DataSource_ONCEKI"));
+    EKSTRE = new TClientDataSet(this);
+    EKSTRE->setObjectName(QStringLiteral("EKSTRE"));
+    DataSource_EKSTRE = new TDataSource(EKSTRE, this);
+    DataSource_EKSTRE->setObjectName(QStringLiteral("DataSource_EKSTRE"));
+    poponceki = new QMenu(this);
+    poponceki->setObjectName(QStringLiteral("poponceki"));
+    popekstre = new QMenu(this);
+    popekstre->setObjectName(QStringLiteral("popekstre"));
 
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
@@ -241,6 +207,8 @@ void TForm1::buildHeader(QWidget *parent)
         auto *value = new QLabel(GridPanel1);
         value->setObjectName(QString::fromLatin1(names[i]));
         value->setTextFormat(Qt::PlainText);
+        // A long seller line must not widen the window past the screen.
+        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         grid->addWidget(value, i, 1);
         grid->setRowStretch(i, 1);
         *values[i] = value;
@@ -344,22 +312,6 @@ void TForm1::buildSearchBar(QWidget *parent)
     row->addStretch(1);
 }
 
-QWidget *TForm1::addGrid(QWidget *page, const QString &gridName, const QString &viewName, TDataSource *source,
-                         TGridView *&view)
-{
-    auto *grid = new QWidget(page);
-    grid->setObjectName(gridName);
-    auto *layout = new QVBoxLayout(grid);
-    layout->setContentsMargins(0, 0, 0, 0);
-    view = new TGridView(grid);
-    view->setObjectName(viewName);
-    view->SetDataSource(source);
-    view->SetReadOnly(true);
-    layout->addWidget(view);
-    page->layout()->addWidget(grid);
-    return grid;
-}
-
 void TForm1::buildPages(QWidget *parent)
 {
     sPageControl1 = new QTabWidget(parent);
@@ -367,47 +319,45 @@ void TForm1::buildPages(QWidget *parent)
     sPageControl1->setIconSize(QSize(24, 24));
     sPageControl1->setDocumentMode(false);
 
-    struct Page {
-        QWidget **field;
-        const char *name;
+    const TGridStyles stiller = listeStilleri();
+    sstoklistesi = new TStokListesiSayfasi(*this, araedit, gifstokara, stiller);
+    ssepet = new TSepetSayfasi(*this, gifsepet);
+    syeniler = new TYeniStoklarSayfasi(*this, gifyeniler, stiller);
+    skampanyali = new TKampanyaliSayfasi(*this, gifkampanyali, stiller);
+    sTabSheetduyuru = new TDuyurularSayfasi(*this, gifduyuru);
+    m_sayfalar = {sstoklistesi, ssepet, syeniler, skampanyali, sTabSheetduyuru};
+    // Pages whose content comes with their own windows.
+    auto bosSayfa = [](const char *ad) {
+        auto *sayfa = new QWidget;
+        sayfa->setObjectName(QString::fromLatin1(ad));
+        return sayfa;
+    };
+    sonceki = bosSayfa("sonceki");
+    sccariekstre = bosSayfa("sccariekstre");
+    sTabbakiyeler = bosSayfa("sTabbakiyeler");
+    ss = bosSayfa("ss");
+
+    const struct {
+        QWidget *sayfa;
         const char *caption;
         const char *icon;
+    } sekmeler[] = {
+        {sstoklistesi, "Stok Listesi", "sekme_stok"},
+        {ssepet, "Sepet", "sekme_sepet"},
+        {sonceki, "Önceki Siparişler", "sekme_onceki"},
+        {sccariekstre, "Cari Ekstre", "sekme_ekstre"},
+        {syeniler, "Yeni Stoklar", "sekme_yeni"},
+        {skampanyali, "Kampanyalı Stoklar", "sekme_kampanya"},
+        {sTabSheetduyuru, "Duyurular", "sekme_duyuru"},
+        {sTabbakiyeler, "Bakiyeler", "sekme_bakiye"},
+        {ss, "Sanal Pos", "sekme_sanalpos"},
     };
-    const Page pages[] = {
-        {&sstoklistesi, "sstoklistesi", "Stok Listesi", "sekme_stok"},
-        {&ssepet, "ssepet", "Sepet", "sekme_sepet"},
-        {&sonceki, "sonceki", "Önceki Siparişler", "sekme_onceki"},
-        {&sccariekstre, "sccariekstre", "Cari Ekstre", "sekme_ekstre"},
-        {&syeniler, "syeniler", "Yeni Stoklar", "sekme_yeni"},
-        {&skampanyali, "skampanyali", "Kampanyalı Stoklar", "sekme_kampanya"},
-        {&sTabSheetduyuru, "sTabSheetduyuru", "Duyurular", "sekme_duyuru"},
-        {&sTabbakiyeler, "sTabbakiyeler", "Bakiyeler", "sekme_bakiye"},
-        {&ss, "ss", "Sanal Pos", "sekme_sanalpos"},
-    };
-    for (const Page &p : pages) {
-        auto *sheet = new QWidget;
-        sheet->setObjectName(QString::fromLatin1(p.name));
-        auto *layout = new QVBoxLayout(sheet);
-        layout->setContentsMargins(2, 2, 2, 2);
-        sPageControl1->addTab(sheet, QIcon(QStringLiteral(":/korvel/%1.png").arg(QLatin1String(p.icon))),
-                              QString::fromUtf8(p.caption));
-        *p.field = sheet;
-    }
+    for (const auto &s : sekmeler)
+        sPageControl1->addTab(s.sayfa, QIcon(QStringLiteral(":/korvel/%1.png").arg(QLatin1String(s.icon))),
+                              QString::fromUtf8(s.caption));
 
-    // The grids whose columns the role set-up switches. Their full column lists, fits and
-    // handlers belong to the lists that fill them.
-    cxGrid1 = addGrid(sstoklistesi, QStringLiteral("cxGrid1"), QStringLiteral("cxGrid1DBTableView1"), DataSource1,
-                      cxGrid1DBTableView1);
-    buildStockList();
-    cxGrid2 = addGrid(ssepet, QStringLiteral("cxGrid2"), QStringLiteral("cxGridDBTableView1"), DataSource_SEPET,
-                      cxGridDBTableView1);
-    cxGrid6 = addGrid(syeniler, QStringLiteral("cxGrid6"), QStringLiteral("cxGridDBTableView5"), DataSource_yeniler,
-                      cxGridDBTableView5);
-    cxkampanyali = addGrid(skampanyali, QStringLiteral("cxkampanyali"), QStringLiteral("cxGridDBTableViewkampanyali"),
-                           kampsource, cxGridDBTableViewkampanyali);
-    cxGridduyuru = addGrid(sTabSheetduyuru, QStringLiteral("cxGridduyuru"), QStringLiteral("cxGridduyuruBandedDuyuru"),
-                           nullptr, cxGridduyuruBandedDuyuru);
-    buildContentPages();
+    connect(SpeedButton2, &QToolButton::clicked, sstoklistesi, &TStokListesiSayfasi::SpeedButton2Click);
+    connect(SpeedButton1, &QToolButton::clicked, sstoklistesi, &TStokListesiSayfasi::SpeedButton1Click);
 
     sPageControl1->setCurrentWidget(sstoklistesi);
     m_previousPage = sstoklistesi;
@@ -475,46 +425,13 @@ void TForm1::buildBottom(QWidget *parent)
 
 void TForm1::FormCreate()
 {
-    auto kayit = std::make_shared<TYuklemeKaydi>();
-    kayit->Form = this;
     _acilisadet = 0;
     setWindowTitle(QStringLiteral("Korvel Oto Yedek Parça B2B Programı"));
     platform::SetApplicationTitle(QStringLiteral("Korvel Oto Yedek Parça B2B"));
     platform::SetMessageDialogFontSize(15);
-
-    sbilgi = new TSonucBilgisi;
-    sbilgi->SetBilgiSayarAdi(BilgisayarAdiAl());
-    sbilgi->SetBilgisayarKullanici(KullaniciAdiAl());
-    sbilgi->SetIcip(IcIpAl());
-    sbilgi->SetBILGISAYARID(BilgisayarIdAl());
-
-    bagc->SetHostName(SunucuAdresi());
-    bagc->SetPort(SunucuPortu());
-
     WebSitesi1->setText(QString::fromUtf8(buildconfig::WebSiteHost));
-
-    GirisYap();
-
-    Async([kayit] { AcilisSirasi(*kayit); })->Await([kayit] {
-        if (auto *f = qobject_cast<TForm1 *>(kayit->Form.data())) {
-            f->m_acilisSirasiBitti = true;
-            f->AcilisReklamGoster();
-        }
-    });
-}
-
-void TForm1::GirisYap()
-{
-    // The login works on the main session record itself and decides which server is used.
-    auto giris = std::make_unique<Tgirisform>();
-    giris->bagim = bagc;
-    giris->Bilgim = sbilgi;
-    if (giris->exec() != QDialog::Accepted)
-        platform::TerminateProcessNow(0);
-    giris.reset();
-    if (sbilgi->Disip().trimmed().isEmpty())
-        platform::TerminateProcessNow(0);
     MusteriTipineGoreAyarla(sbilgi->MusteriTipi());
+    AcilisSirasi();
 }
 
 void TForm1::MusteriTipineGoreAyarla(int musteriTipi)
@@ -523,52 +440,62 @@ void TForm1::MusteriTipineGoreAyarla(int musteriTipi)
     // so the result does not depend on an earlier call.
     const bool staff = musteriTipi == 1 || musteriTipi == 2;
     musteritus->setVisible(staff);
-    for (TGridView *v : {cxGrid1DBTableView1, cxGridDBTableView5, cxGridDBTableViewkampanyali, cxGridDBTableView1})
-        setColumnShown(v, "KALAN", staff);
-    for (TGridView *v : {cxGrid1DBTableView1, cxGridDBTableView5, cxGridDBTableViewkampanyali}) {
-        setColumnShown(v, "ALINANSIPARIS", staff);
-        setColumnShown(v, "VERILENSIPARIS", staff);
-    }
     R1->setVisible(staff);
-
-    setColumnShown(cxGridDBTableView1, "DURUM", musteriTipi != 3);
-
-    const bool campaign = musteriTipi != 4;
-    sPageControl1->setTabVisible(sPageControl1->indexOf(skampanyali), campaign);
-    for (TGridView *v : {cxGrid1DBTableView1, cxGridDBTableView5}) {
-        setColumnShown(v, "KAMPFIYAT", campaign);
-        setColumnShown(v, "K", campaign);
-    }
+    sPageControl1->setTabVisible(sPageControl1->indexOf(skampanyali), musteriTipi != 4);
+    for (TSekmeSayfasi *sayfa : std::as_const(m_sayfalar))
+        sayfa->MusteriTipineGoreAyarla(musteriTipi);
 }
 
-void TForm1::setColumnShown(TGridView *view, const char *field, bool show)
+void TForm1::AcilisSirasi()
 {
-    TGridColumn *c = view->ColumnByFieldName(QString::fromLatin1(field));
-    if (!c)
-        return;
-    if (!show) {
-        c->Hide();
-        return;
-    }
-    // A column that is offered by design returns to its designed look; an internal one
-    // that a role shows becomes visible and offered.
-    const auto designed = m_designedColumns.constFind(c);
-    if (designed != m_designedColumns.cend() && designed->second)
-        c->SetVisibleForCustomization(true), c->SetVisible(designed->first);
-    else
-        c->Show();
-}
-
-void TForm1::AcilisSirasi(TYuklemeKaydi &kayit)
-{
-    // In the background, one step after the other. The header labels are written on the
-    // UI thread while this waits; the later steps open their own connection clones.
-    platform::RunOnUiThread([&kayit] {
-        if (auto *f = qobject_cast<TForm1 *>(kayit.Form.data()))
-            f->AnaBilgiAl();
+    // The header first; then, in the background one after the other, the advertisement
+    // count and the tab counts, each over its own clone. The counts reach the captions
+    // together once both have answered; the announcement count of the balloon row is the
+    // one that stays.
+    AnaBilgiAl();
+    struct TSonuclar {
+        qint32 reklamAdet = 0;
+        bool reklamOkundu = false;
+        QList<TBalonBasliklari> balonlar;
+    };
+    auto sonuc = std::make_shared<TSonuclar>();
+    std::shared_ptr<platform::TSQLConnection> klon1 = FOturum->BaglantiKlonu();
+    std::shared_ptr<platform::TSQLConnection> klon2 = FOturum->BaglantiKlonu();
+    std::shared_ptr<TSonucBilgisi> bilgi = FOturum->BilgiKopyasi();
+    Async([sonuc, klon1, klon2, bilgi]() mutable {
+        try {
+            SunucuCagrisi(*klon1, TBaglantiMesaji::Son, [&](TServerMethods1Client &proxy) {
+                sonuc->reklamAdet = proxy.AcilisReklamAdet();
+                sonuc->reklamOkundu = true;
+            });
+        } catch (const std::exception &e) {
+            qWarning("advertisement count failed: %s", e.what());
+        }
+        try {
+            SunucuCagrisi(*klon2, TBaglantiMesaji::Son, [&](TServerMethods1Client &proxy) {
+                auto kopya = std::make_unique<TSonucBilgisi>();
+                kopya->Kopyala(*bilgi);
+                if (const wire::Table *okuyucu = proxy.BalonGetir(std::move(kopya)))
+                    sonuc->balonlar = BalonSatirlari(*okuyucu);
+            });
+        } catch (const std::exception &e) {
+            // A count that cannot be read leaves the captions as they were.
+            qWarning("tab counts failed: %s", e.what());
+        }
+    })->Await(this, [this, sonuc] {
+        _acilisadet = sonuc->reklamAdet;
+        if (sonuc->reklamOkundu)
+            SekmeBasligiYaz(sTabSheetduyuru, SayiliBaslik(sonuc->reklamAdet, QStringLiteral("Duyurular")));
+        for (const TBalonBasliklari &b : std::as_const(sonuc->balonlar)) {
+            SekmeBasligiYaz(ssepet, b.Sepet);
+            SekmeBasligiYaz(syeniler, b.YeniStoklar);
+            SekmeBasligiYaz(skampanyali, b.Kampanyali);
+            SekmeBasligiYaz(sTabSheetduyuru, b.Duyurular);
+            SekmeBasligiYaz(sTabbakiyeler, b.Bakiyeler);
+        }
+        m_acilisSirasiBitti = true;
+        AcilisReklamGoster();
     });
-    AcilisReklamAdetAl(kayit);
-    BalonYaz(kayit); // after the advertisement count: its announcement count is the one that stays
 }
 
 void TForm1::AnaBilgiAl()
@@ -584,53 +511,69 @@ void TForm1::AcilisReklamGoster()
     // The opening advertisement arrives with the promotions.
 }
 
-// ------------------------------------------------------------------ loads
-
-void TForm1::SekmeYukle(const TSekmeYukleme &yukleme)
-{
-    ::SekmeYukle(yukleme, this, *bagc, *sbilgi);
-}
-
-void TForm1::OndalikBicimle(TClientDataSet &veri)
-{
-    ::OndalikBicimle(veri);
-}
-
-double TForm1::IkiHaneYuvarla(double x)
-{
-    return ::IkiHaneYuvarla(x);
-}
+// ------------------------------------------------------------------ what the pages ask for
 
 void TForm1::sPageControl1Change(int index)
 {
     QWidget *page = sPageControl1->widget(index);
-    if (m_previousPage == sTabbakiyeler && page != sTabbakiyeler)
-        sTabbakiyelerHide();
+    if (auto *onceki = qobject_cast<TSekmeSayfasi *>(m_previousPage); onceki && onceki != page)
+        onceki->Birakildi();
     m_previousPage = page;
-    if (page == ssepet)
-        ssepetShow();
-    else if (page == sonceki)
-        soncekiShow();
-    else if (page == sccariekstre)
-        sccariekstreShow();
-    else if (page == syeniler)
-        syenilerShow();
-    else if (page == skampanyali)
-        skampanyaliShow();
-    else if (page == sTabSheetduyuru)
-        sTabSheetduyuruShow();
-    else if (page == sTabbakiyeler)
-        sTabbakiyelerShow();
-    else if (page == ss)
-        ssShow();
+    if (auto *sayfa = qobject_cast<TSekmeSayfasi *>(page))
+        sayfa->Yukle();
 }
 
-// The pages' loads are written by the lists that own them.
-void TForm1::soncekiShow() {}
-void TForm1::sccariekstreShow() {}
-void TForm1::sTabbakiyelerShow() {}
-void TForm1::sTabbakiyelerHide() {}
-void TForm1::ssShow() {}
+bool TForm1::SekmeyeGec(const QString &sayfaAdi)
+{
+    for (int i = 0; i < sPageControl1->count(); ++i) {
+        QWidget *sayfa = sPageControl1->widget(i);
+        if (sayfa->objectName() != sayfaAdi)
+            continue;
+        if (!sPageControl1->isTabVisible(i))
+            return false;
+        if (sPageControl1->currentWidget() != sayfa)
+            sPageControl1->setCurrentWidget(sayfa);
+        return true;
+    }
+    return false;
+}
+
+void TForm1::SekmeBasligiYaz(QWidget *sayfa, const QString &baslik)
+{
+    sPageControl1->setTabText(sPageControl1->indexOf(sayfa), baslik);
+}
+
+void TForm1::SepetYenile()
+{
+    ssepet->SepetYenile();
+}
+
+void TForm1::StokAyrintisiAc(TGridView &gorunum, TClientDataSet &veri, TAyrintiListesi liste)
+{
+    ssepet->ListedenAyrintiAc(gorunum, veri, liste);
+}
+
+void TForm1::Ara(const QString &metin)
+{
+    // Through the search button, so the search runs exactly as the user starts it.
+    araedit->setText(metin);
+    SpeedButton2->click();
+}
+
+void TForm1::AramaKutusunaDon()
+{
+    if (!araedit->isEnabled())
+        return;
+    araedit->selectAll();
+    araedit->setFocus();
+}
+
+QString TForm1::ExcelDosyasiSor()
+{
+    if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
+        return {};
+    return SaveDialog1->selectedFiles().constFirst();
+}
 
 // ------------------------------------------------------------------ menu and leaving
 
@@ -647,8 +590,7 @@ void TForm1::N4Click()
 void TForm1::WebSitesi1Click()
 {
     platform::ShellOpen(QStringLiteral("http://") + QString::fromUtf8(buildconfig::WebSiteHost) + u'/');
-    araedit->selectAll();
-    araedit->setFocus();
+    AramaKutusunaDon();
 }
 
 void TForm1::G1Click()
@@ -666,758 +608,15 @@ bool TForm1::FormCloseQuery()
     const int cevap = MesajGoster(QStringLiteral("Programdan Çıkmak İstiyor musunuz ?"), platform::MessageKind::Question,
                                   platform::MessageButton::Yes | platform::MessageButton::No,
                                   platform::MessageButton::Yes);
-    if (cevap == platform::ModalResult::Yes)
-        platform::TerminateProcessNow(0);
-    return false;
+    return cevap == platform::ModalResult::Yes;
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (!FormCloseQuery())
+    if (!FormCloseQuery()) {
         event->ignore();
-}
-
-// ------------------------------------------------------------------ stock search and list
-
-void TForm1::buildStockList()
-{
-    stoklistesi::KolonlariKur(*cxGrid1DBTableView1, listeStilleri());
-    cxGrid1DBTableView1->SetPopupMenu(popstok);
-    // Designed state of the columns the role set-up switches.
-    for (const char *field : {"DURUM", "KALAN", "ALINANSIPARIS", "VERILENSIPARIS", "KAMPFIYAT", "K"}) {
-        TGridColumn *c = cxGrid1DBTableView1->ColumnByFieldName(QString::fromLatin1(field));
-        m_designedColumns.insert(c, {c->Visible(), c->VisibleForCustomization()});
-    }
-    const stoklistesi::TStokMenusu menu = stoklistesi::MenuyuKur(*popstok);
-    S2 = menu.S2;
-    B1 = menu.B1;
-    S3 = menu.S3;
-    StokHareketleri1 = menu.StokHareketleri1;
-    connect(S2, &QAction::triggered, this, &TForm1::S2Click);
-    connect(S3, &QAction::triggered, this, &TForm1::S3Click);
-    connect(StokHareketleri1, &QAction::triggered, this, &TForm1::StokHareketleri1Click);
-    connect(cxGrid1DBTableView1, &TGridView::DblClick, this, &TForm1::cxGrid1DBTableView1DblClick);
-    connect(cxGrid1DBTableView1, &TGridView::Resized, this, &TForm1::cxGrid1Resize);
-
-    new stoklistesi::TTusYakalayici(araedit, [this](QChar &key) { araeditKeyPress(key); });
-    connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
-}
-
-void TForm1::araeditKeyPress(QChar &Key)
-{
-    Key = stoklistesi::TurkceHarfCevir(Key);
-    if (Key != u'\r')
-        return;
-    Key = QChar();
-    StokAra();
-}
-
-void TForm1::SpeedButton2Click()
-{
-    if (!araedit->isEnabled())
-        return;
-    QChar enter(u'\r');
-    araeditKeyPress(enter);
-}
-
-void TForm1::StokAra()
-{
-    // One search at a time: the disabled box is the running search.
-    if (!araedit->isEnabled())
-        return;
-    if (sPageControl1->currentWidget() != sstoklistesi)
-        sPageControl1->setCurrentWidget(sstoklistesi);
-    araedit->setEnabled(false);
-    cxGrid1DBTableView1->ClearFilter();
-    // The text as it stands when the search starts; the box stays disabled until the end.
-    const QString kod = araedit->text();
-    TSekmeYukleme y;
-    y.View = cxGrid1DBTableView1;
-    y.Source = DataSource1;
-    y.DataSet = stok;
-    y.Animasyon = gifstokara;
-    y.Cagri = [kod](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi> bilgi) {
-        return StokListesiAl(proxy, kod, std::move(bilgi));
-    };
-    y.Baslik = [this](const TClientDataSet &veri, bool hata) { StokListesiGeldi(veri, hata); };
-    SekmeYukle(y);
-}
-
-const wire::Table *TForm1::StokListesiAl(TServerMethods1Client &proxy, const QString &kod,
-                                         std::unique_ptr<TSonucBilgisi> bilgi)
-{
-    return proxy.StokAraGetirQuelpa(kod, std::move(bilgi));
-}
-
-void TForm1::StokListesiGeldi(const TClientDataSet &veri, bool hata)
-{
-    // Runs while the view is still detached, before the failure message.
-    const int sayfa = sPageControl1->indexOf(sstoklistesi);
-    if (hata) {
-        if (stok->Active())
-            stok->EmptyDataSet();
-        sPageControl1->setTabText(sayfa, QStringLiteral("Stok Listesi"));
-    } else {
-        sPageControl1->setTabText(sayfa, QString::number(veri.RecordCount()) + QStringLiteral("=Stok Listesi"));
-    }
-    araedit->setEnabled(true);
-    araedit->selectAll();
-    araedit->setFocus();
-}
-
-void TForm1::SpeedButton1Click()
-{
-    if (!araedit->isEnabled())
-        return;
-    if (stok->Active()) {
-        stok->EmptyDataSet();
-        sPageControl1->setTabText(sPageControl1->indexOf(sstoklistesi), QStringLiteral("Stok Listesi"));
-    }
-    if (sPageControl1->currentWidget() != sstoklistesi)
-        sPageControl1->setCurrentWidget(sstoklistesi);
-    cxGrid1DBTableView1->ClearFilter();
-    araedit->clear();
-    araedit->selectAll();
-    araedit->setFocus();
-}
-
-void TForm1::cxGrid1Resize()
-{
-    // Never during a search: the view is detached and held in an update.
-    if (araedit->isEnabled())
-        StokKolonlariYay();
-}
-
-void TForm1::StokKolonlariYay()
-{
-    stoklistesi::KolonlariYay(*cxGrid1DBTableView1, width(), cxGrid1->width());
-}
-
-void TForm1::cxGrid1DBTableView1DblClick()
-{
-    ListedenAyrintiAc(cxGrid1DBTableView1, stok, &TForm1::StokAyrintiAc);
-}
-
-void TForm1::S2Click()
-{
-    cxGrid1DBTableView1DblClick();
-}
-
-// The item's order movements and its stock movements come with their windows; until then
-// these open nothing.
-void TForm1::S3Click() {}
-void TForm1::StokHareketleri1Click() {}
-
-// ------------------------------------------------------------------ promotional pages
-
-void TForm1::buildContentPages()
-{
-    // Every column of the two stock views; the role set-up switches some of them later
-    // (a switched column that is not hidden by design is shown and offered again).
-    YeniStokGorunumuKur(*cxGridDBTableView5);
-    KampanyaliGorunumuKur(*cxGridDBTableViewkampanyali);
-    // The stock list's row and header colours, so the three stock grids look alike.
-    cxGridDBTableView5->SetStyles(listeStilleri());
-    cxGridDBTableViewkampanyali->SetStyles(listeStilleri());
-    connect(cxGridDBTableView5, &TGridView::Resized, this, &TForm1::cxGrid6Resize);
-    connect(cxGridDBTableViewkampanyali, &TGridView::Resized, this, &TForm1::cxkampanyaliResize);
-
-    DuyuruGorunumuKur(*cxGridduyuruBandedDuyuru);
-    connect(cxGridduyuruBandedDuyuru, &TGridView::DblClick, this, &TForm1::cxGridduyuruBandedDuyuruDblClick);
-}
-
-void TForm1::sekmeBasligiYaz(QWidget *sekme, const QString &baslik)
-{
-    sPageControl1->setTabText(sPageControl1->indexOf(sekme), baslik);
-}
-
-void TForm1::syenilerShow()
-{
-    TSekmeYukleme y;
-    y.Grid = cxGrid6;
-    y.View = cxGridDBTableView5;
-    y.Source = DataSource_yeniler;
-    y.DataSet = YENILER;
-    y.Animasyon = gifyeniler;
-    const qint32 carino = sbilgi->CARINO();
-    y.Cagri = [carino](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi>) {
-        return YenilerAl(proxy, carino);
-    };
-    y.Baslik = [this](const TClientDataSet &veri, bool hata) {
-        if (!hata)
-            sekmeBasligiYaz(syeniler, SayiliBaslik(veri.RecordCount(), QStringLiteral("Yeni Stoklar")));
-    };
-    SekmeYukle(y);
-}
-
-void TForm1::skampanyaliShow()
-{
-    TSekmeYukleme y;
-    y.Grid = cxkampanyali;
-    y.View = cxGridDBTableViewkampanyali;
-    y.Source = kampsource;
-    y.DataSet = kampstok;
-    y.Animasyon = gifkampanyali;
-    const qint32 carino = sbilgi->CARINO();
-    const qint32 musteriTipi = sbilgi->MusteriTipi();
-    y.Cagri = [carino, musteriTipi](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi>) {
-        return KampanyaliAl(proxy, carino, musteriTipi);
-    };
-    y.Baslik = [this](const TClientDataSet &veri, bool hata) {
-        if (!hata)
-            sekmeBasligiYaz(skampanyali, SayiliBaslik(veri.RecordCount(), QStringLiteral("Kampanyalı")));
-    };
-    SekmeYukle(y);
-}
-
-void TForm1::sTabSheetduyuruShow()
-{
-    // The announcements travel through the dataset `duyurular`, decoded in the background;
-    // the unbound view takes its rows from there once the load is back. Its caption is
-    // the advertisement count of the start-up and stays.
-    auto sonuc = std::make_shared<wire::Table>();
-    TSekmeYukleme y;
-    y.Grid = cxGridduyuru;
-    y.DataSet = duyurular;
-    y.Animasyon = gifduyuru;
-    y.Cagri = [sonuc](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi>) {
-        return DuyuruAl(proxy, *sonuc);
-    };
-    y.Baslik = [this](const TClientDataSet &veri, bool hata) {
-        if (!hata)
-            DuyurulariGoster(*cxGridduyuruBandedDuyuru, veri);
-        cxGridduyuruBandedDuyuru->EndUpdate();
-    };
-    cxGridduyuruBandedDuyuru->BeginUpdate();
-    SekmeYukle(y);
-}
-
-const wire::Table *TForm1::DuyuruAl(TServerMethods1Client &proxy, wire::Table &sonuc)
-{
-    sonuc = DuyuruTablosu(proxy.AcilisEkranlarVer2());
-    return &sonuc;
-}
-
-const wire::Table *TForm1::YenilerAl(TServerMethods1Client &proxy, qint32 carino)
-{
-    return proxy.YenilerVer2(carino);
-}
-
-const wire::Table *TForm1::KampanyaliAl(TServerMethods1Client &proxy, qint32 carino, qint32 musteriTipi)
-{
-    return proxy.KampanyaliVer2(carino, musteriTipi);
-}
-
-void TForm1::cxGridduyuruBandedDuyuruDblClick()
-{
-    const QString arama = DuyuruArama(*cxGridduyuruBandedDuyuru, cxGridduyuruBandedDuyuru->FocusedRow());
-    switch (DuyuruEylemi(arama)) {
-    case TDuyuruEylemi::Hicbiri:
-        return;
-    case TDuyuruEylemi::Kampanyali:
-        // A user whose role hides the campaign page does not reach it through an announcement.
-        if (sPageControl1->isTabVisible(sPageControl1->indexOf(skampanyali)))
-            sPageControl1->setCurrentWidget(skampanyali);
-        return;
-    case TDuyuruEylemi::Yeniler:
-        sPageControl1->setCurrentWidget(syeniler);
-        return;
-    case TDuyuruEylemi::Arama:
-        // Through the search button, so the search runs exactly as the user starts it.
-        araedit->setText(arama);
-        SpeedButton2->click();
         return;
     }
-}
-
-void TForm1::cxGrid6Resize()
-{
-    KolonlariYay(cxGridDBTableView5);
-}
-
-void TForm1::cxkampanyaliResize()
-{
-    // Not while a load holds the grid disabled.
-    if (cxkampanyali->isEnabled())
-        KolonlariYay(cxGridDBTableViewkampanyali);
-}
-
-void TForm1::KolonlariYay(TGridView *gorunum)
-{
-    const QScreen *ekran = screen();
-    ::KolonlariYay(*gorunum, gorunum->width(), ekran ? ekran->geometry().width() : 0);
-}
-
-void TForm1::AcilisReklamAdetAl(TYuklemeKaydi &kayit)
-{
-    std::unique_ptr<platform::TSQLConnection> baglanti;
-    platform::RunOnUiThread([&] {
-        if (auto *f = qobject_cast<TForm1 *>(kayit.Form.data())) {
-            f->_acilisadet = 0;
-            baglanti = f->bagc->Clone();
-        }
-    });
-    if (!baglanti)
-        return;
-    try {
-        if (!BaglantiAc(*baglanti, true))
-            return;
-        qint32 adet = 0;
-        {
-            TServerMethods1Client proxy(baglanti.get());
-            adet = proxy.AcilisReklamAdet();
-        }
-        baglanti->Close();
-        platform::RunOnUiThread([&] {
-            if (auto *f = qobject_cast<TForm1 *>(kayit.Form.data())) {
-                f->_acilisadet = adet;
-                f->sekmeBasligiYaz(f->sTabSheetduyuru, SayiliBaslik(adet, QStringLiteral("Duyurular")));
-            }
-        });
-    } catch (const std::exception &e) {
-        qWarning("advertisement count failed: %s", e.what());
-        platform::RunOnUiThread([&] {
-            if (auto *f = qobject_cast<TForm1 *>(kayit.Form.data()))
-                f->_acilisadet = 0;
-        });
-    }
-}
-
-void TForm1::BalonYaz(TYuklemeKaydi &kayit)
-{
-    std::unique_ptr<platform::TSQLConnection> baglanti;
-    std::unique_ptr<TSonucBilgisi> bilgi;
-    platform::RunOnUiThread([&] {
-        if (auto *f = qobject_cast<TForm1 *>(kayit.Form.data())) {
-            baglanti = f->bagc->Clone();
-            bilgi = std::make_unique<TSonucBilgisi>();
-            bilgi->Kopyala(*f->sbilgi);
-        }
-    });
-    if (!baglanti)
-        return;
-    try {
-        if (!BaglantiAc(*baglanti, true))
-            return;
-        QList<TBalonBasliklari> satirlar;
-        {
-            TServerMethods1Client proxy(baglanti.get());
-            const wire::Table *okuyucu = proxy.BalonGetir(std::move(bilgi));
-            if (okuyucu)
-                satirlar = BalonSatirlari(*okuyucu);
-        }
-        baglanti->Close();
-        for (const TBalonBasliklari &b : satirlar) {
-            platform::RunOnUiThread([&] {
-                auto *f = qobject_cast<TForm1 *>(kayit.Form.data());
-                if (!f)
-                    return;
-                f->sekmeBasligiYaz(f->ssepet, b.Sepet);
-                f->sekmeBasligiYaz(f->syeniler, b.YeniStoklar);
-                f->sekmeBasligiYaz(f->skampanyali, b.Kampanyali);
-                f->sekmeBasligiYaz(f->sTabSheetduyuru, b.Duyurular);
-                f->sekmeBasligiYaz(f->sTabbakiyeler, b.Bakiyeler);
-            });
-        }
-    } catch (const std::exception &e) {
-        // A count that cannot be read leaves the captions as they were.
-        qWarning("tab counts failed: %s", e.what());
-    }
-}
-
-// ------------------------------------------------------------------ cart dataset, stock detail and add-to-cart
-
-namespace {
-
-// What the application shows for an error nobody handled on the way up.
-void hataGoster(const std::exception &e)
-{
-    const auto *p = dynamic_cast<const platform::Exception *>(&e);
-    MesajGoster(p ? p->Message() : QString::fromLocal8Bit(e.what()), platform::MessageKind::Error,
-                platform::MessageButton::Ok, platform::MessageButton::Ok);
-}
-
-template <typename Fn>
-void hataYakala(Fn &&fn)
-{
-    try {
-        fn();
-    } catch (const std::exception &e) {
-        hataGoster(e);
-    }
-}
-
-} // namespace
-
-void TForm1::buildCartDetail()
-{
-    // The cart page's bottom panel; the warning fills the space right of its buttons.
-    panelsec = new QFrame(ssepet);
-    panelsec->setObjectName(QStringLiteral("panelsec"));
-    auto *row = new QHBoxLayout(panelsec);
-    row->setContentsMargins(4, 2, 4, 2);
-    lbluyarbakiye = new QLabel(panelsec);
-    lbluyarbakiye->setObjectName(QStringLiteral("lbluyarbakiye"));
-    lbluyarbakiye->setTextFormat(Qt::PlainText);
-    lbluyarbakiye->setFont(tahoma(16, true));
-    lbluyarbakiye->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Red whatever the style says.
-    lbluyarbakiye->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-    row->addWidget(lbluyarbakiye, 1);
-    ssepet->layout()->addWidget(panelsec);
-
-    connect(cxGridDBTableView5, &TGridView::DblClick, this, &TForm1::cxGridDBTableView5DblClick);
-    connect(cxGridDBTableViewkampanyali, &TGridView::DblClick, this, &TForm1::cxGridDBTableViewkampanyaliDblClick);
-}
-
-void TForm1::SepetYenile()
-{
-    SepetYukle(*sepet, *bagc, sbilgi->CARINO());
-}
-
-void TForm1::CariBakiyeUyariBak()
-{
-    ::CariBakiyeUyariBak(lbluyarbakiye, *bagc, sbilgi->CARINO());
-}
-
-void TForm1::cxGridDBTableView5DblClick()
-{
-    ListedenAyrintiAc(cxGridDBTableView5, YENILER, &TForm1::YeniStokAyrintiAc);
-}
-
-void TForm1::cxGridDBTableViewkampanyaliDblClick()
-{
-    ListedenAyrintiAc(cxGridDBTableViewkampanyali, kampstok, &TForm1::KampanyaliAyrintiAc);
-}
-
-void TForm1::ListedenAyrintiAc(TGridView *view, TClientDataSet *veri, void (TForm1::*acici)(int))
-{
-    const int row = view->FocusedRow();
-    if (row < 0 || view->RecordIndex(row) < 0)
-        return;
-    const QVariant deger = view->Value(row, QStringLiteral("STOK_STOKNO"));
-    if (!deger.isValid())
-        return;
-    const int stokno = deger.toInt();
-    veri->Locate(QStringLiteral("STOK_STOKNO"), stokno);
-    hataYakala([&] {
-        if (!sepet->Active())
-            SepetYenile();
-        // An item already in the cart is changed there, never added twice.
-        if (sepet->Active() && sepet->Locate(QStringLiteral("STOKNO"), stokno))
-            SatirDegistirAc(sepet->FieldByName(QStringLiteral("SIRANO"))->AsInteger());
-        else
-            (this->*acici)(stokno);
-    });
-}
-
-void TForm1::StokAyrintiAc(int stokno)
-{
-    AyrintiAc(stok, int(TAyrintiListesi::Stok), stokno);
-}
-
-void TForm1::YeniStokAyrintiAc(int stokno)
-{
-    AyrintiAc(YENILER, int(TAyrintiListesi::Yeni), stokno);
-}
-
-void TForm1::KampanyaliAyrintiAc(int stokno)
-{
-    AyrintiAc(kampstok, int(TAyrintiListesi::Kampanyali), stokno);
-}
-
-void TForm1::AyrintiAc(TClientDataSet *veri, int liste, int stokno)
-{
-    std::unique_ptr<Tstokayarinti> d(Tstokayarinti::Ac(this, stokno));
-    ListeSatiriniDoldur(*d, *veri, TAyrintiListesi(liste), sbilgi->MusteriTipi(), KoliAdetiAl(stokno));
-    if (d->exec() != platform::ModalResult::Ok)
-        return;
-    // The dialog closes only on a quantity that reads as a number.
-    const TIndirimOranlari r = d->Oranlar();
-    SepeteEkle(veri, d->Miktar().value_or(0), d->birimfiyat->Value(), r[0], r[1], r[2], r[3]);
-}
-
-void TForm1::SatirDegistirAc(int sirano)
-{
-    const int stokno = sepet->FieldByName(QStringLiteral("STOKNO"))->AsInteger();
-    std::unique_ptr<Tstokayarinti> d(Tstokayarinti::Ac(this, stokno));
-    SepetSatiriniDoldur(*d, *sepet, sbilgi->MusteriTipi(), KoliAdetiAl(stokno));
-    if (d->exec() == platform::ModalResult::Ok) {
-        // The rates of the dialog: the line's own unless staff changed them there.
-        const TIndirimOranlari r = d->Oranlar();
-        SepetSatirGuncelle(sirano, d->Miktar().value_or(0), d->birimfiyat->Value(), r[0], r[1], r[2], r[3]);
-    }
-    SepetYenile();
-}
-
-void TForm1::SepeteEkle(TClientDataSet *veri, double miktar, double fiyat, double ind1, double ind2, double ind3,
-                        double ind4)
-{
-    if (::SepeteEkle(*bagc, *sbilgi, *veri, miktar, fiyat, {ind1, ind2, ind3, ind4}) == 1)
-        SepetYenile();
-}
-
-void TForm1::SepetSatirGuncelle(int sirano, double miktar, double fiyat, double ind1, double ind2, double ind3,
-                                double ind4)
-{
-    if (!sepet->Locate(QStringLiteral("SIRANO"), sirano))
-        return;
-    if (::SepetSatirGuncelle(*bagc, *sbilgi, *sepet, sirano, miktar, fiyat, {ind1, ind2, ind3, ind4}) == 1)
-        SepetYenile();
-}
-
-int TForm1::KoliAdetiAl(int stokno)
-{
-    return ::KoliAdetiAl(*bagc, stokno);
-}
-
-// ------------------------------------------------------------------ cart page and sending the order
-
-void TForm1::buildCartTab()
-{
-    SepetKolonlariniKur(*cxGridDBTableView1);
-    cxGridDBTableView1->SetPopupMenu(PopupMenu1);
-    // Designed state of the columns the role set-up switches.
-    for (const char *field : {"DURUM", "KALAN"}) {
-        TGridColumn *c = cxGridDBTableView1->ColumnByFieldName(QString::fromLatin1(field));
-        m_designedColumns.insert(c, {c->Visible(), c->VisibleForCustomization()});
-    }
-    const TSepetMenusu menu = SepetMenusuKur(*PopupMenu1);
-    Deitir1 = menu.Deitir1;
-    SatrSil1 = menu.SatrSil1;
-    HepsiniSil1 = menu.HepsiniSil1;
-
-    const TSepetKontrolleri k = SepetKontrolleriniKur(*panelsec, *ssepet);
-    Button4 = k.Button4;
-    Button5 = k.Button5;
-    aratoplaml = k.aratoplaml;
-    indiriml = k.indiriml;
-    nettutarl = k.nettutarl;
-    vergil = k.vergil;
-    geneltoplaml = k.geneltoplaml;
-    Button1 = k.Button1;
-    Button2 = k.Button2;
-    ssepet->layout()->addWidget(k.Alt);
-
-    connect(cxGridDBTableView1, &TGridView::DblClick, this, &TForm1::cxGridDBTableView1DblClick);
-    connect(cxGridDBTableView1, &TGridView::Resized, this, &TForm1::cxGrid2Resize);
-    connect(Deitir1, &QAction::triggered, this, &TForm1::Deitir1Click);
-    connect(SatrSil1, &QAction::triggered, this, &TForm1::SatrSil1Click);
-    connect(HepsiniSil1, &QAction::triggered, this, &TForm1::HepsiniSil1Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    // Every replacement of the cart (the page's load, a reload after a change or an order)
-    // brings its caption and totals up to date.
-    connect(sepet, &TClientDataSet::DataSetChanged, this, &TForm1::SepetGosterildi);
-}
-
-void TForm1::ssepetShow()
-{
-    lbluyarbakiye->clear();
-    CariBakiyeUyariBak();
-    TSekmeYukleme y;
-    y.Grid = cxGrid2;
-    y.View = cxGridDBTableView1;
-    y.Source = DataSource_SEPET;
-    y.DataSet = sepet;
-    y.Animasyon = gifsepet;
-    const qint32 carino = sbilgi->CARINO();
-    y.Cagri = [carino](TServerMethods1Client &p, std::unique_ptr<TSonucBilgisi>) { return p.SepetVer2(carino); };
-    y.Baslik = [this](const TClientDataSet &, bool) { SepetGosterildi(); };
-    SekmeYukle(y);
-}
-
-void TForm1::SepetGosterildi()
-{
-    sekmeBasligiYaz(ssepet, QString::number(sepet->RecordCount()) + QStringLiteral("=Sepet"));
-    SepetToplamHesapla();
-}
-
-void TForm1::SepetToplamHesapla()
-{
-    TSepetKontrolleri k;
-    k.aratoplaml = aratoplaml;
-    k.indiriml = indiriml;
-    k.nettutarl = nettutarl;
-    k.vergil = vergil;
-    k.geneltoplaml = geneltoplaml;
-    ToplamlariYaz(k, ::SepetToplamHesapla(*sepet));
-}
-
-bool TForm1::SecimGuncelle(int sirano, int secim)
-{
-    return ::SecimGuncelle(*bagc, sirano, secim);
-}
-
-bool TForm1::SiparisGonder(int kn, int kt, const QString &aciklama, int td)
-{
-    return ::SiparisGonder(*bagc, *sbilgi, kn, kt, aciklama, td);
-}
-
-void TForm1::cxGridDBTableView1DblClick()
-{
-    Deitir1Click();
-}
-
-namespace {
-
-// The SIRANO of the view's focused cart line, with `sepet` moved to it; 0 when none.
-int odaktakiSatir(TGridView *view, TClientDataSet *sepet)
-{
-    const int row = view->FocusedRow();
-    if (row < 0 || view->RecordIndex(row) < 0)
-        return 0;
-    const QVariant no = view->Value(row, QStringLiteral("SIRANO"));
-    if (!no.isValid() || !sepet->Locate(QStringLiteral("SIRANO"), no.toInt()))
-        return 0;
-    return no.toInt();
-}
-
-} // namespace
-
-void TForm1::Deitir1Click()
-{
-    const int sirano = odaktakiSatir(cxGridDBTableView1, sepet);
-    if (sirano == 0)
-        return;
-    const TGridColumn *c = cxGridDBTableView1->FocusedColumn();
-    if (!c || c->Caption() != QStringLiteral("Seç")) {
-        hataYakala([&] { SatirDegistirAc(sirano); });
-        return;
-    }
-    // The check box: the flag changes here and on the server, the totals follow at once.
-    hataYakala([&] {
-        TField *sec = sepet->FieldByName(QStringLiteral("SEC"));
-        const int yeni = sec->AsInteger() == 0 ? 1 : 0;
-        sepet->Edit();
-        sec->SetAsInteger(yeni);
-        sepet->Post();
-        SecimGuncelle(sirano, yeni);
-    });
-    SepetToplamHesapla();
-}
-
-void TForm1::SecimleriAyarla(int secim)
-{
-    hataYakala([&] {
-        if (!KayitVarmi(*sepet))
-            return;
-        TField *sec = sepet->FieldByName(QStringLiteral("SEC"));
-        const TField *no = sepet->FieldByName(QStringLiteral("SIRANO"));
-        // One call per line. Once the server cannot be reached the remaining lines change
-        // only here: every further attempt would cost the user eleven more messages.
-        bool baglandi = true;
-        for (sepet->First(); !sepet->Eof(); sepet->Next()) {
-            sepet->Edit();
-            sec->SetAsInteger(secim);
-            sepet->Post();
-            if (baglandi)
-                ::SecimGuncelle(*bagc, no->AsInteger(), secim, &baglandi);
-        }
-    });
-    SepetToplamHesapla();
-    if (araedit->isEnabled()) {
-        araedit->selectAll();
-        araedit->setFocus();
-    }
-}
-
-void TForm1::Button4Click()
-{
-    SecimleriAyarla(1);
-}
-
-void TForm1::Button5Click()
-{
-    SecimleriAyarla(0);
-}
-
-void TForm1::SatrSil1Click()
-{
-    const int sirano = odaktakiSatir(cxGridDBTableView1, sepet);
-    if (sirano == 0)
-        return;
-    if (MesajGoster(QStringLiteral("Satırı silmek istiyor musunuz "), platform::MessageKind::Question,
-                    platform::MessageButton::Yes | platform::MessageButton::No, platform::MessageButton::No)
-        != platform::ModalResult::Yes)
-        return;
-    hataYakala([&] {
-        const QString aciklama = SilinenSatirAciklamasi(sepet->FieldByName(QStringLiteral("BARKOD"))->AsString(),
-                                                        sepet->FieldByName(QStringLiteral("STOKADI"))->AsString());
-        if (!::SepetSatirSil(*bagc, *sbilgi, sirano, aciklama))
-            return;
-        SepetYenile();
-        MesajGoster(QStringLiteral("Satır silindi !"), platform::MessageKind::Information,
-                    platform::MessageButton::Ok, platform::MessageButton::Ok);
-    });
-}
-
-void TForm1::HepsiniSil1Click()
-{
-    if (!KayitVarmi(*sepet))
-        return;
-    if (MesajGoster(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), platform::MessageKind::Question,
-                    platform::MessageButton::Yes | platform::MessageButton::No, platform::MessageButton::No)
-        == platform::ModalResult::No)
-        return;
-    hataYakala([&] {
-        if (!::SepetHepsiniSil(*bagc, *sbilgi))
-            return;
-        MesajGoster(QStringLiteral("Sepet Silindi !"), platform::MessageKind::Information,
-                    platform::MessageButton::Ok, platform::MessageButton::Ok);
-        SepetYenile();
-    });
-}
-
-void TForm1::Button2Click()
-{
-    if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
-        return;
-    const QString dosya = SaveDialog1->selectedFiles().constFirst();
-    hataYakala([&] { TGridExporter::ExportToXlsx(*cxGridDBTableView1, dosya); });
-}
-
-void TForm1::Button1Click()
-{
-    // The order is sent on the UI thread; while one "Gönder" is in hand (dialog, send,
-    // answer, reload) the button is disabled and a press that slipped through is ignored.
-    if (m_siparisGonderiliyor)
-        return;
-    // A cart without its selection column has nothing to send either.
-    bool secili = false;
-    try {
-        secili = SeciliVarmi(*sepet);
-    } catch (const std::exception &) {
-    }
-    if (!secili) {
-        MesajGoster(QStringLiteral("Gönderilecek Parça Yok "), platform::MessageKind::Warning,
-                    platform::MessageButton::Ok, platform::MessageButton::Ok);
-        return;
-    }
-    m_siparisGonderiliyor = true;
-    Button1->setEnabled(false);
-    hataYakala([&] {
-        std::unique_ptr<TONAYSIP> d(TONAYSIP::Ac(this, bagc, lbluyarbakiye->text(), sbilgi, geneltoplaml->text()));
-        if (d->exec() != QDialog::Accepted)
-            return;
-        if (SiparisGonder(d->KN, d->kt, d->aciklamagir->toPlainText(), d->td)) {
-            MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), platform::MessageKind::Information,
-                        platform::MessageButton::Ok, platform::MessageButton::Ok);
-            SepetYenile();
-        } else {
-            MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), platform::MessageKind::Error,
-                        platform::MessageButton::Ok, platform::MessageButton::Ok);
-        }
-    });
-    Button1->setEnabled(true);
-    m_siparisGonderiliyor = false;
-}
-
-void TForm1::cxGrid2Resize()
-{
-    const QScreen *s = screen();
-    SepetKolonlariYay(*cxGridDBTableView1, s ? s->geometry().width() : width(), cxGrid2->width());
+    event->accept();
+    platform::RequestExit(0);
 }

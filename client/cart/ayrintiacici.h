@@ -1,13 +1,13 @@
 #pragma once
 // Filling the stock detail dialog from a list row or a cart line: labels, package
 // quantity, price, rates, captions and what sales staff may change.
+#include "anapencere.h"
+
 #include <QString>
 
 class TClientDataSet;
 class Tstokayarinti;
 
-// The list a dialog is opened from.
-enum class TAyrintiListesi { Stok, Yeni, Kampanyali };
 
 // Captions of the discount row and of the price for an item of a list.
 struct TAyrintiBasliklari {

@@ -1,10 +1,13 @@
 #include "onaysipu.h"
 
+#include "radiogroup.h"
+
 #include "baglantiu.h"
 #include "clientdataset.h"
 #include "exception.h"
 #include "proxim.h"
 #include "sqlconnection.h"
+#include "sunucucagrisi.h"
 #include "table.h"
 #include "utils.h"
 
@@ -21,11 +24,6 @@
 #include <memory>
 
 namespace {
-
-struct Kapat {
-    platform::TSQLConnection &baglanti;
-    ~Kapat() { baglanti.Close(); }
-};
 
 void uyar(const char *metin)
 {
@@ -44,61 +42,6 @@ void doldur(TRadioGroup &grup, const wire::Table *okuyucu)
 }
 
 } // namespace
-
-// ------------------------------------------------------------------ radio group
-
-TRadioGroup::TRadioGroup(const QString &title, QWidget *parent)
-    : QGroupBox(title, parent)
-    , FGroup(new QButtonGroup(this))
-    , FLayout(new QVBoxLayout(this))
-{
-    FGroup->setExclusive(true);
-    connect(FGroup, &QButtonGroup::idClicked, this, [this](int) { Q_EMIT Click(); });
-}
-
-void TRadioGroup::Clear()
-{
-    const QList<QAbstractButton *> buttons = FGroup->buttons();
-    for (QAbstractButton *b : buttons) {
-        FGroup->removeButton(b);
-        delete b;
-    }
-    FIds.clear();
-}
-
-void TRadioGroup::AddItem(const QString &text, int id)
-{
-    auto *b = new QRadioButton(text, this);
-    b->setObjectName(objectName() + QString::number(FIds.size()));
-    FGroup->addButton(b, int(FIds.size()));
-    FLayout->addWidget(b);
-    FIds.push_back(id);
-}
-
-int TRadioGroup::ItemIndex() const
-{
-    return FGroup->checkedId();
-}
-
-void TRadioGroup::SetItemIndex(int index)
-{
-    index = qBound(-1, index, Count() - 1);
-    if (index < 0) {
-        // An exclusive group keeps one button checked; lift that to clear it.
-        if (QAbstractButton *b = FGroup->checkedButton()) {
-            FGroup->setExclusive(false);
-            b->setChecked(false);
-            FGroup->setExclusive(true);
-        }
-        return;
-    }
-    FGroup->button(index)->setChecked(true);
-}
-
-QString TRadioGroup::ItemText(int index) const
-{
-    return FGroup->button(index)->text();
-}
 
 // ------------------------------------------------------------------ dialog
 
@@ -211,20 +154,12 @@ QString TONAYSIP::OzetMetni(const QString &kullanici, const QString &cari, const
 
 void TONAYSIP::TeslimKargoYukle()
 {
-    const std::unique_ptr<platform::TSQLConnection> klon = bagc->Clone();
-    if (!BaglantiAc(*klon, true))
-        return;
-    Kapat kapat{*klon};
-    {
-        TServerMethods1Client proxy(klon.get());
+    KlondaSunucuCagrisi(*bagc, TBaglantiMesaji::Son, [this](TServerMethods1Client &proxy) {
         doldur(*teslimbox, proxy.TeslimVer());
         // The second kind is the usual one; with a single kind that one.
         teslimbox->SetItemIndex(1);
-    }
-    {
-        TServerMethods1Client proxy(klon.get());
         doldur(*boxkargo, proxy.KargoVer());
-    }
+    });
 }
 
 void TONAYSIP::boxkargoClick()
@@ -233,27 +168,19 @@ void TONAYSIP::boxkargoClick()
     const int i = boxkargo->ItemIndex();
     if (i < 0)
         return;
-    try {
-        KargolarYukle(boxkargo->ItemId(i));
-    } catch (const std::exception &e) {
-        const auto *p = dynamic_cast<const platform::Exception *>(&e);
-        MesajGoster(p ? p->Message() : QString::fromLocal8Bit(e.what()), platform::MessageKind::Error,
-                    platform::MessageButton::Ok, platform::MessageButton::Ok);
-    }
+    HataYakala([&] { KargolarYukle(boxkargo->ItemId(i)); });
 }
 
 void TONAYSIP::KargolarYukle(int gn)
 {
-    if (!BaglantiAc(*bagc, true))
-        return;
-    {
-        Kapat kapat{*bagc};
-        TServerMethods1Client proxy(bagc);
+    const bool acildi = SunucuCagrisi(*bagc, TBaglantiMesaji::Son, [this, gn](TServerMethods1Client &proxy) {
         const wire::Table *okuyucu = proxy.KargolarVer(gn);
         if (!okuyucu)
             throw platform::Exception(QStringLiteral("Sunucu kargo firmalarını göndermedi."));
         kargo->CopyFromReader(*okuyucu);
-    }
+    });
+    if (!acildi)
+        return;
     kargocombo->clear();
     kargocombo->addItem(QStringLiteral(" "));
     if (const TField *adi = kargo->FindField(QStringLiteral("ADI"))) {

@@ -2,8 +2,9 @@
 // The order confirmation "Sipariş Onay": delivery kind, cargo kind, cargo company and a
 // note for the order the cart is sent as. The window that opens it reads td, kt, KN and
 // the note after it closed with OK, and sends the order itself.
+#include "radiogroup.h"
+
 #include <QDialog>
-#include <QGroupBox>
 
 #include <vector>
 
@@ -18,31 +19,6 @@ class TSonucBilgisi;
 namespace platform {
 class TSQLConnection;
 }
-
-// A titled group of radio buttons, each item carrying an id. ItemIndex is -1 while none
-// is chosen; setting it is limited to the items there are.
-class TRadioGroup : public QGroupBox {
-    Q_OBJECT
-public:
-    explicit TRadioGroup(const QString &title, QWidget *parent = nullptr);
-
-    void Clear();
-    void AddItem(const QString &text, int id);
-    int Count() const { return int(FIds.size()); }
-    int ItemIndex() const;
-    void SetItemIndex(int index);
-    int ItemId(int index) const { return FIds.at(size_t(index)); }
-    QString ItemText(int index) const;
-
-Q_SIGNALS:
-    // The user clicked an item.
-    void Click();
-
-private:
-    QButtonGroup *FGroup;
-    QVBoxLayout *FLayout;
-    std::vector<int> FIds;
-};
 
 class TONAYSIP : public QDialog {
     Q_OBJECT

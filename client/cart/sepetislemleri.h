@@ -8,7 +8,6 @@
 #include <optional>
 
 class QLabel;
-class QThread;
 class TClientDataSet;
 class TSonucBilgisi;
 namespace platform {
@@ -38,9 +37,8 @@ std::optional<int> SepetSatirGuncelle(platform::TSQLConnection &bagc, const TSon
                                       const TClientDataSet &sepet, qint32 sirano, double miktar, double fiyat,
                                       const std::array<double, 4> &oranlar);
 
-// Asks the server on a thread of its own, over its own clone of `bagc`, for the overdue
-// warning of account `carino` and writes it into `etiket` on the UI thread; no connection
-// or a failed call writes an empty text. Checks that overlap each write their answer, so
-// the later answer wins. The thread deletes itself when done; it is returned for callers
-// that wait for it.
-QThread *CariBakiyeUyariBak(QLabel *etiket, const platform::TSQLConnection &bagc, qint32 carino);
+// Asks the server in the background, over its own clone of `bagc`, for the overdue warning
+// of account `carino` and writes it into `etiket` on the UI thread; no connection or a
+// failed call writes an empty text. Checks that overlap each write their answer, so the
+// later answer wins; a label that is gone gets nothing.
+void CariBakiyeUyariBak(QLabel *etiket, const platform::TSQLConnection &bagc, qint32 carino);

@@ -7,6 +7,7 @@
 #include "kolontanimi.h"
 #include "proxim.h"
 #include "sqlconnection.h"
+#include "sunucucagrisi.h"
 #include "utils.h"
 
 #include <QAction>
@@ -20,14 +21,6 @@
 #include <memory>
 
 namespace {
-
-const char *const ParaBicimi = "#,###,##0.00";
-
-// Closes the connection however the call ends.
-struct Kapat {
-    platform::TSQLConnection &baglanti;
-    ~Kapat() { baglanti.Close(); }
-};
 
 std::unique_ptr<TSonucBilgisi> kopya(const TSonucBilgisi &sbilgi)
 {
@@ -141,7 +134,7 @@ TSepetToplamlari SepetToplamHesapla(const TClientDataSet &sepet)
 
 QString TutarYazisi(double tutar)
 {
-    return platform::FormatFloat(QString::fromLatin1(ParaBicimi), tutar);
+    return platform::FormatMoney(tutar);
 }
 
 void SepetKolonlariniKur(TGridView &view)
@@ -160,14 +153,6 @@ void SepetKolonlariniKur(TGridView &view)
     view.SetFooterVisible(true);
     view.SetHeaderFilter(true);
     view.EndUpdate();
-}
-
-void SepetKolonlariYay(TGridView &view, int ekranGenisligi, int gridGenisligi)
-{
-    if (ekranGenisligi > SepetGenisEkranSiniri)
-        view.ApplyTagWidths(gridGenisligi);
-    else
-        view.ApplyBestFit();
 }
 
 TSepetMenusu SepetMenusuKur(QMenu &menu)
@@ -244,23 +229,22 @@ void ToplamlariYaz(const TSepetKontrolleri &k, const TSepetToplamlari &t)
     k.geneltoplaml->setText(TutarYazisi(t.GenelToplam));
 }
 
-bool SecimGuncelle(const platform::TSQLConnection &bagc, int sirano, int secim, bool *baglandi)
+bool SecimleriGuncelle(const platform::TSQLConnection &bagc, const QList<int> &siranolar, int secim)
 {
-    const std::unique_ptr<platform::TSQLConnection> klon = bagc.Clone();
-    const bool acik = BaglantiAc(*klon, true);
-    if (baglandi)
-        *baglandi = acik;
-    if (!acik)
-        return false;
-    Kapat kapat{*klon};
-    try {
-        TServerMethods1Client proxy(klon.get());
-        proxy.SepetSecimGuncelle(sirano, secim);
-        return true;
-    } catch (const std::exception &e) {
-        qWarning("selection not stored: %s", e.what());
-        return false;
-    }
+    // One connection for all the lines: a handshake per line would make a large cart slow.
+    // A line the server refuses does not keep the others from being stored.
+    bool tamam = true;
+    const bool acildi = KlondaSunucuCagrisi(bagc, TBaglantiMesaji::Son, [&](TServerMethods1Client &proxy) {
+        for (const int sirano : siranolar) {
+            try {
+                proxy.SepetSecimGuncelle(sirano, secim);
+            } catch (const std::exception &e) {
+                qWarning("selection of line %d not stored: %s", sirano, e.what());
+                tamam = false;
+            }
+        }
+    });
+    return acildi && tamam;
 }
 
 QString SilinenSatirAciklamasi(const QString &barkod, const QString &stokadi)
@@ -272,32 +256,25 @@ bool SepetSatirSil(platform::TSQLConnection &bagc, const TSonucBilgisi &sbilgi, 
                    const QString &aciklama)
 {
     auto bilgi = kopya(sbilgi);
-    if (!BaglantiAc(bagc, true))
-        return false;
-    Kapat kapat{bagc};
-    TServerMethods1Client proxy(&bagc);
-    proxy.SepetSatirSil(std::move(bilgi), sirano, aciklama);
-    return true;
+    return SunucuCagrisi(bagc, TBaglantiMesaji::Son, [&](TServerMethods1Client &proxy) {
+        proxy.SepetSatirSil(std::move(bilgi), sirano, aciklama);
+    });
 }
 
 bool SepetHepsiniSil(platform::TSQLConnection &bagc, const TSonucBilgisi &sbilgi)
 {
     auto bilgi = kopya(sbilgi);
-    if (!BaglantiAc(bagc, true))
-        return false;
-    Kapat kapat{bagc};
-    TServerMethods1Client proxy(&bagc);
-    proxy.SepetHepsiniSil(std::move(bilgi));
-    return true;
+    return SunucuCagrisi(bagc, TBaglantiMesaji::Son,
+                         [&](TServerMethods1Client &proxy) { proxy.SepetHepsiniSil(std::move(bilgi)); });
 }
 
 bool SiparisGonder(platform::TSQLConnection &bagc, const TSonucBilgisi &sbilgi, int kn, int kt,
                    const QString &aciklama, int td)
 {
     auto bilgi = kopya(sbilgi);
-    if (!BaglantiAc(bagc, true))
-        return false;
-    Kapat kapat{bagc};
-    TServerMethods1Client proxy(&bagc);
-    return proxy.SiparisKaydet(std::move(bilgi), sbilgi.CARINO(), td, kt, aciklama, sbilgi.Sirano(), kn);
+    bool gonderildi = false;
+    SunucuCagrisi(bagc, TBaglantiMesaji::Son, [&](TServerMethods1Client &proxy) {
+        gonderildi = proxy.SiparisKaydet(std::move(bilgi), sbilgi.CARINO(), td, kt, aciklama, sbilgi.Sirano(), kn);
+    });
+    return gonderildi;
 }

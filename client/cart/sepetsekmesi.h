@@ -3,6 +3,7 @@
 // selected lines, the columns and settings of the cart view, its column fit, its popup
 // menu, the controls below the grid, and the server calls of the line actions and of
 // sending the order.
+#include <QList>
 #include <QString>
 
 class QAction;
@@ -41,11 +42,6 @@ QString TutarYazisi(double tutar);
 // The view's existing columns are replaced.
 void SepetKolonlariniKur(TGridView &view);
 
-// Above this screen width the cart columns share the grid's width by weight; at or below
-// it each one is sized to its content.
-constexpr int SepetGenisEkranSiniri = 1152;
-void SepetKolonlariYay(TGridView &view, int ekranGenisligi, int gridGenisligi);
-
 // The popup menu's items in order, separated by lines.
 struct TSepetMenusu {
     QAction *Deitir1 = nullptr;     // "Satır Değiştir"
@@ -74,10 +70,10 @@ TSepetKontrolleri SepetKontrolleriniKur(QFrame &panelsec, QWidget &sayfa);
 // Writes the totals into the five labels.
 void ToplamlariYaz(const TSepetKontrolleri &k, const TSepetToplamlari &t);
 
-// Stores one line's selection on the server over a clone of `bagc`, opened with the
-// connection messages. False when the connection did not open or the call failed; a
-// failed call shows nothing. `baglandi`, when given, tells whether the connection opened.
-bool SecimGuncelle(const platform::TSQLConnection &bagc, int sirano, int secim, bool *baglandi = nullptr);
+// Stores the selection of the lines on the server, all over one clone of `bagc` opened
+// with the connection messages. False when the connection did not open or a call failed;
+// a failed call shows nothing.
+bool SecimleriGuncelle(const platform::TSQLConnection &bagc, const QList<int> &siranolar, int secim);
 
 // The description a deleted line is logged with: barcode "-" description, no blanks added.
 QString SilinenSatirAciklamasi(const QString &barkod, const QString &stokadi);

@@ -1,6 +1,7 @@
 #include "stokayarintiu.h"
 
 #include "asyncresimu.h"
+#include "currencyedit.h"
 #include "displayformat.h"
 #include "utils.h"
 
@@ -16,21 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString ParaBicimi = QStringLiteral("#,###,##0.00");
-
-// The user's number text as a double: group separators allowed, nothing else.
-std::optional<double> sayiOku(const QString &text)
-{
-    const QLocale locale;
-    QString t = text.trimmed();
-    t.remove(locale.groupSeparator());
-    bool ok = false;
-    const double v = locale.toDouble(t, &ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
-}
 
 bool enterTusu(int key)
 {
@@ -62,33 +48,9 @@ TTutarlar TutarHesapla(double fiyat, int adet, const TIndirimOranlari &oranlar, 
     return t;
 }
 
-// ------------------------------------------------------------------ money box
-
-TCurrencyEdit::TCurrencyEdit(QWidget *parent)
-    : QLineEdit(parent)
+QString StokResimAdresi(qint64 stokNo)
 {
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setReadOnly(true);
-    SetValue(0);
-    connect(this, &QLineEdit::textEdited, this, &TCurrencyEdit::metinDegisti);
-    // Typed text is shown in the money format again once the box is left.
-    connect(this, &QLineEdit::editingFinished, this, [this] { setText(platform::FormatFloat(ParaBicimi, FValue)); });
-}
-
-void TCurrencyEdit::SetValue(double value)
-{
-    FValue = value;
-    setText(platform::FormatFloat(ParaBicimi, value));
-    Q_EMIT ValueChanged(value);
-}
-
-void TCurrencyEdit::metinDegisti(const QString &text)
-{
-    // Text that is no number (yet) leaves the value as it was.
-    if (const auto v = sayiOku(text.isEmpty() ? QStringLiteral("0") : text)) {
-        FValue = *v;
-        Q_EMIT ValueChanged(FValue);
-    }
+    return ResimAdresi() + QString::number(stokNo);
 }
 
 // ------------------------------------------------------------------ dialog
@@ -248,7 +210,7 @@ void Tstokayarinti::FiyatKilidiniAc()
 
 std::optional<double> Tstokayarinti::Miktar() const
 {
-    return sayiOku(adet->text());
+    return platform::ParseLocaleNumber(adet->text());
 }
 
 QString Tstokayarinti::MiktarHatasi() const

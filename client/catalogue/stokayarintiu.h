@@ -2,8 +2,9 @@
 // The stock detail dialog "Sepete Ekle": an item with its picture, quantity, price, discount
 // rates and the amounts they give. Its opener fills it, shows it modally and reads it; the
 // amounts are for the user only, the server computes what it stores.
+#include "currencyedit.h"
+
 #include <QDialog>
-#include <QLineEdit>
 
 #include <array>
 #include <optional>
@@ -33,23 +34,8 @@ double IndirimUygula(double brut, const TIndirimOranlari &oranlar);
 // The amounts of a line. A quantity of 0 or less gives no unit prices.
 TTutarlar TutarHesapla(double fiyat, int adet, const TIndirimOranlari &oranlar, double kdvoran);
 
-// A money box: shows its value as "#,###,##0.00" in the user's locale, also while it is
-// edited, and is read-only until the window unlocks it.
-class TCurrencyEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit TCurrencyEdit(QWidget *parent = nullptr);
-
-    double Value() const { return FValue; }
-    void SetValue(double value);
-
-Q_SIGNALS:
-    void ValueChanged(double value);
-
-private:
-    void metinDegisti(const QString &text);
-    double FValue = 0;
-};
+// The picture address of a stock item: the image base address and the stock number.
+QString StokResimAdresi(qint64 stokNo);
 
 class Tstokayarinti : public QDialog {
     Q_OBJECT

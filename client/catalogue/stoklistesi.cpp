@@ -131,7 +131,7 @@ TStokMenusu MenuyuKur(QMenu &menu)
 TYerlesim KolonlariYay(TGridView &view, int pencereGenisligi, int gridGenisligi)
 {
     TYerlesim y;
-    y.Genis = pencereGenisligi > GenisPencereSiniri;
+    y.Genis = pencereGenisligi > kolon::GenisEkranSiniri;
     y.SatirYuksekligi = y.Genis ? 60 : 100;
     TGridColumn *fiyat = fiyatBilgisi(view);
 
@@ -155,7 +155,7 @@ TYerlesim KolonlariYay(TGridView &view, int pencereGenisligi, int gridGenisligi)
 QString FiyatBilgisiMetni(double listeFiyati, double kampanyaFiyati, double netFiyat, double kdvDahil,
                           const QLocale &locale)
 {
-    static const QString Bicim = QStringLiteral("#,###,##0.00");
+    static const QString Bicim = QString::fromLatin1(platform::MoneyFormat);
     const QLatin1String satirSonu("\r\n");
     QString metin = QStringLiteral("Liste Fiyatı: ") + platform::FormatFloat(Bicim, listeFiyati, locale) + satirSonu;
     if (kampanyaFiyati > 0)

@@ -30,10 +30,6 @@ struct TStokMenusu {
 };
 TStokMenusu MenuyuKur(QMenu &menu);
 
-// Above this main-window width the list shows separate price columns; at or below it
-// one drawn price-information cell.
-constexpr int GenisPencereSiniri = 1152;
-
 struct TYerlesim {
     bool Genis = false;
     int SatirYuksekligi = 0;

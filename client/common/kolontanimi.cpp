@@ -115,4 +115,38 @@ void KolonlariEkle(TGridView &view, std::initializer_list<TKolonTanimi> kolonlar
     KolonlariEkle(view, kolonlar.begin(), qsizetype(kolonlar.size()), secenek);
 }
 
+void KolonlariYay(TGridView &view, int ekranGenisligi, int gridGenisligi)
+{
+    if (ekranGenisligi > GenisEkranSiniri)
+        view.ApplyTagWidths(gridGenisligi);
+    else
+        view.ApplyBestFit();
+}
+
+void TRolKolonlari::Kaydet(TGridView &view, std::initializer_list<const char *> alanlar)
+{
+    for (const char *alan : alanlar) {
+        if (const TGridColumn *c = view.ColumnByFieldName(QString::fromLatin1(alan)))
+            FTasarim.insert(c, {c->Visible(), c->VisibleForCustomization()});
+    }
+}
+
+void TRolKolonlari::Goster(TGridView &view, const char *alan, bool goster) const
+{
+    TGridColumn *c = view.ColumnByFieldName(QString::fromLatin1(alan));
+    if (!c)
+        return;
+    if (!goster) {
+        c->Hide();
+        return;
+    }
+    const auto tasarim = FTasarim.constFind(c);
+    if (tasarim != FTasarim.cend() && tasarim->second) {
+        c->SetVisibleForCustomization(true);
+        c->SetVisible(tasarim->first);
+    } else {
+        c->Show();
+    }
+}
+
 } // namespace kolon

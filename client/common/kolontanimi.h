@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QPair>
 #include <QtGlobal>
 
 #include <initializer_list>
@@ -49,5 +51,26 @@ void KolonlariEkle(TGridView &view, std::initializer_list<TKolonTanimi> kolonlar
 
 // The stock status pictures, the same wherever a DURUM column shows.
 void DurumResimleriniEkle(TGridColumn &c);
+
+// Screens (or main windows) wider than this share a grid's width out by the columns'
+// weights; narrower ones fit each column to its content.
+constexpr int GenisEkranSiniri = 1152;
+
+// The column fit of the lists: on a screen wider than GenisEkranSiniri every visible
+// column gets Tag x trunc((grid width - 30) / sum of visible Tags) in one update;
+// otherwise best fit of every column.
+void KolonlariYay(TGridView &view, int ekranGenisligi, int gridGenisligi);
+
+// Columns a user kind shows or hides. Kaydet remembers each column's designed state;
+// Goster(false) hides it, Goster(true) brings a column offered by design back to its
+// designed look and makes an internal one visible and offered.
+class TRolKolonlari {
+public:
+    void Kaydet(TGridView &view, std::initializer_list<const char *> alanlar);
+    void Goster(TGridView &view, const char *alan, bool goster) const;
+
+private:
+    QHash<const TGridColumn *, QPair<bool, bool>> FTasarim;
+};
 
 } // namespace kolon

@@ -285,3 +285,19 @@ QString WebAdresi() { return readLocked(g_webAddress); }
 void SetWebAdresi(const QString &address) { writeLocked(g_webAddress, address); }
 QString ResimAdresi() { return readLocked(g_imageAddress); }
 void SetResimAdresi(const QString &address) { writeLocked(g_imageAddress, address); }
+
+void HataGoster(const std::exception &e)
+{
+    const auto *p = dynamic_cast<const platform::Exception *>(&e);
+    MesajGoster(p ? p->Message() : QString::fromLocal8Bit(e.what()), platform::MessageKind::Error,
+                platform::MessageButton::Ok, platform::MessageButton::Ok);
+}
+
+void HataYakala(const std::function<void()> &fn)
+{
+    try {
+        fn();
+    } catch (const std::exception &e) {
+        HataGoster(e);
+    }
+}

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+#include <functional>
+
 class TClientDataSet;
 namespace platform {
 class TSQLConnection;
@@ -37,6 +40,12 @@ bool SeciliVarmi(TClientDataSet &veri);
 
 // The one connection-failure text the user sees everywhere.
 QString BaglantiHataMesaji();
+
+// Shows an error nobody handled on the way up in an error box: a platform error's own
+// text, otherwise the exception's.
+void HataGoster(const std::exception &e);
+// Runs fn; an exception it throws is shown with HataGoster instead of escaping a slot.
+void HataYakala(const std::function<void()> &fn);
 
 // x rounded to two decimals the way the money formats round: halves away from zero on
 // the number's 15 significant digits (1.005 -> 1.01). Throws platform::ConvertError for a

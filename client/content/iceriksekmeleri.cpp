@@ -5,6 +5,7 @@
 #include "gridview.h"
 #include "kolontanimi.h"
 #include "mobilstokunit.h"
+#include "sekmesayfasi.h"
 #include "table.h"
 
 #include <QLocale>
@@ -241,19 +242,6 @@ void KampanyaliGorunumuKur(TGridView &v)
                         {"KDVDAHIL", "KDV Dahil Fiyat", true, true, 2, THucre::Yazi},
                         {"DURUM", "Durum", true, true, 1, THucre::Durum},
                     });
-}
-
-void KolonlariYay(TGridView &v, int gridGenisligi, int ekranGenisligi)
-{
-    if (ekranGenisligi > GenisEkranSiniri)
-        v.ApplyTagWidths(gridGenisligi);
-    else
-        v.ApplyBestFit();
-}
-
-QString SayiliBaslik(qint64 sayi, const QString &kisaAd)
-{
-    return QString::number(sayi) + u'=' + kisaAd;
 }
 
 QString BakiyeMetni(double bakiye)

@@ -2,7 +2,8 @@
 // The main window's promotional pages: announcements (pictures with an action), new
 // items and campaign items (read-only stock grids), and the counts in the tab captions.
 // What does not need the window lives here: picture-text decoding, the announcement
-// action, the views' set-up, the column fit and the caption texts.
+// action, the views' set-up and the caption texts. The pages themselves are
+// TDuyurularSayfasi, TYeniStoklarSayfasi and TKampanyaliSayfasi.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -53,17 +54,8 @@ QString DuyuruArama(const TGridView &gorunum, int satir);
 void YeniStokGorunumuKur(TGridView &gorunum);
 void KampanyaliGorunumuKur(TGridView &gorunum);
 
-// Screens up to this width get best fit; wider ones the weighted widths.
-constexpr int GenisEkranSiniri = 1152;
-
-// Wider screen than GenisEkranSiniri: every visible column gets Tag x trunc((W - 30) / S),
-// S being the sum of the visible Tags and W the grid's width; otherwise best fit.
-void KolonlariYay(TGridView &gorunum, int gridGenisligi, int ekranGenisligi);
-
 // ---- tab captions ----
 
-// A count before the tab's short title, "=" between, no blanks: "12=Yeni Stoklar".
-QString SayiliBaslik(qint64 sayi, const QString &kisaAd);
 // The balance in the user's locale, shortest general form without grouping: "4", "2,5".
 QString BakiyeMetni(double bakiye);
 

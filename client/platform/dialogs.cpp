@@ -56,11 +56,6 @@ QMessageBox::Icon iconOf(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
-bool onUiThread()
-{
-    return qApp && QThread::currentThread() == qApp->thread();
-}
-
 void centre(QWidget &dialog, QWidget *over)
 {
     dialog.adjustSize();
@@ -190,15 +185,6 @@ void SetBeepHook(std::function<void(unsigned)> hook)
 {
     std::lock_guard lock(g_stateMutex);
     g_beepHook = std::move(hook);
-}
-
-void RunOnUiThread(const std::function<void()> &fn)
-{
-    if (!qApp || onUiThread()) {
-        fn();
-        return;
-    }
-    QMetaObject::invokeMethod(qApp, fn, Qt::BlockingQueuedConnection);
 }
 
 } // namespace platform

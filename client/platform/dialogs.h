@@ -2,6 +2,8 @@
 // Message dialogs of the platform: a standard dialog built from a text, a kind and a set
 // of buttons, the plain message box (application title, one OK button) and beeps.
 // Modal results are the Windows dialog identifiers the windows compare against.
+#include "beklesinu.h"
+
 #include <QFlags>
 #include <QString>
 
@@ -83,8 +85,5 @@ void ShowMessage(const QString &text);
 // Plays the system sound of the type. Tests may observe the sounds through a hook.
 void MessageBeep(unsigned type);
 void SetBeepHook(std::function<void(unsigned)> hook);
-
-// Runs fn on the UI thread and waits for it; runs it at once when already there.
-void RunOnUiThread(const std::function<void()> &fn);
 
 } // namespace platform

@@ -227,4 +227,20 @@ QString SpreadsheetNumberFormat(const QString &format)
     return parts.join(u';');
 }
 
+QString FormatMoney(double value, const QLocale &locale)
+{
+    return FormatFloat(QString::fromLatin1(MoneyFormat), value, locale);
+}
+
+std::optional<double> ParseLocaleNumber(const QString &text, const QLocale &locale)
+{
+    QString t = text.trimmed();
+    t.remove(locale.groupSeparator());
+    bool ok = false;
+    const double v = locale.toDouble(t, &ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
 } // namespace platform

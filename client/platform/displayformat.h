@@ -12,7 +12,17 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
+
 namespace platform {
+
+// The money format every amount is shown in.
+inline constexpr char MoneyFormat[] = "#,###,##0.00";
+QString FormatMoney(double value, const QLocale &locale = QLocale());
+
+// The user's number text as a double: group separators allowed, blanks around it
+// ignored, nothing else. Empty when it is no number.
+std::optional<double> ParseLocaleNumber(const QString &text, const QLocale &locale = QLocale());
 
 QString FormatFloat(const QString &format, double value, const QLocale &locale = QLocale());
 

@@ -5,9 +5,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace platform {
 
 bool ShellOpen(const QString &address)
@@ -24,12 +21,6 @@ QString DocumentsFolder()
     while (path.size() > 1 && path.endsWith(QDir::separator()))
         path.chop(1);
     return path;
-}
-
-void TerminateProcessNow(int exitCode)
-{
-    std::fflush(nullptr);
-    std::_Exit(exitCode);
 }
 
 } // namespace platform

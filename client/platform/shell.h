@@ -10,8 +10,4 @@ bool ShellOpen(const QString &address);
 // The user's documents folder without a trailing separator; empty when unknown.
 QString DocumentsFolder();
 
-// Ends the process at once with the exit code: no clean-up, nothing saved, running
-// background work cut off.
-[[noreturn]] void TerminateProcessNow(int exitCode);
-
 } // namespace platform

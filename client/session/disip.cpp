@@ -1,5 +1,6 @@
 #include "disip.h"
 
+#include "beklesinu.h"
 #include "buildconfig.h"
 
 #include <QMutex>
@@ -156,7 +157,11 @@ bool DisIpSor(const QString &adres, const DisIpSureleri &sureler, QString *govde
 QString DisIpSorgula(const QString &adres, const DisIpSureleri &sureler)
 {
     QString govde;
-    while (!DisIpSor(adres, sureler, &govde))
+    while (!DisIpSor(adres, sureler, &govde)) {
+        // Nobody waits for the answer once the program is ending.
+        if (platform::ExitRequested())
+            return {};
         QThread::msleep(unsigned(sureler.beklemeMs));
+    }
     return govde.trimmed();
 }

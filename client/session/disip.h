@@ -21,7 +21,7 @@ struct DisIpSureleri {
 // arrived whole; false on any failure (connect, time-out, status, malformed answer).
 bool DisIpSor(const QString &adres, const DisIpSureleri &sureler, QString *govde);
 
-// Asks until an answer arrives, however many attempts that takes; blocks the calling
-// thread, so it runs in the background. The answer without surrounding blanks and line
-// breaks (which may leave it empty).
+// Asks until an answer arrives, however many attempts that takes, or until the program's
+// end is requested (then empty); blocks the calling thread, so it runs in the background.
+// The answer without surrounding blanks and line breaks (which may leave it empty).
 QString DisIpSorgula(const QString &adres, const DisIpSureleri &sureler = {});

@@ -8,9 +8,10 @@
 #include "exception.h"
 #include "formistekyeniu.h"
 #include "inidosyasi.h"
+#include "oturum.h"
 #include "proxim.h"
-#include "shell.h"
 #include "sqlconnection.h"
+#include "sunucucagrisi.h"
 #include "utils.h"
 #include "utilsmachine.h"
 
@@ -25,7 +26,6 @@
 #include <QMovie>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
@@ -302,7 +302,7 @@ bool Tgirisform::sifreKeyDown(QKeyEvent *event)
 
 void Tgirisform::Button2Click()
 {
-    platform::TerminateProcessNow(0);
+    platform::RequestExit(0);
 }
 
 void Tgirisform::Button1Click()
@@ -318,21 +318,18 @@ void Tgirisform::Button1Click()
         bool lan = false;
     };
     auto adres = std::make_shared<Adres>();
-    QPointer<Tgirisform> form(this);
     Async([adres] {
         adres->disip = DisIpAl();
         adres->lan = adres->disip == OfisAdresi();
-    })->Await([form, adres] {
-        if (!form)
-            return;
+    })->Await(this, [this, adres] {
         if (adres->lan) {
             SetSunucuAdresi(QString::fromUtf8(buildconfig::LanHost));
             SetWebAdresi(QString::fromUtf8(buildconfig::LanWebBaseAddress));
             SetResimAdresi(resimAdresiOf(QString::fromUtf8(buildconfig::LanWebBaseAddress)));
         }
-        form->Button1->setText(QStringLiteral("Giriş!"));
-        form->animasyon(false);
-        form->Devamet(adres->disip);
+        Button1->setText(QStringLiteral("Giriş!"));
+        animasyon(false);
+        Devamet(adres->disip);
     });
 }
 
@@ -367,60 +364,64 @@ void Tgirisform::Devamet(const QString &disip)
     Bilgim->SetDisip(disip);
     bagim->SetHostName(SunucuAdresi());
 
-    // The clone has its own socket, so the background never touches bagim itself.
+    // The background works on a clone and a record of its own; the session record is
+    // filled on the UI thread once the answer is there.
     std::shared_ptr<platform::TSQLConnection> klon(bagim->Clone().release());
+    auto cevap = std::make_shared<TSonucBilgisi>();
     auto basarili = std::make_shared<bool>(false);
-    TSonucBilgisi *bilgi = Bilgim;
     const QString id = idsi;
-    QPointer<Tgirisform> form(this);
-    Async([klon, bilgi, id, basarili] { *basarili = GirisCagrisi(*klon, *bilgi, id); })->Await([form, basarili] {
-        if (!form)
-            return;
-        form->animasyon(false);
+    Async([klon, cevap, id, basarili] {
+        *basarili = GirisCagrisi(*klon, *cevap, id);
+    })->Await(this, [this, cevap, basarili] {
+        animasyon(false);
         if (!*basarili) {
             MesajGoster(QStringLiteral("Bağlantı Kurulamadı !"), platform::MessageKind::Error,
                         platform::MessageButton::Ok, platform::MessageButton::Ok);
-            form->girisiAc();
-            form->adiSec();
+            girisiAc();
+            adiSec();
             return;
         }
-        TSonucBilgisi &b = *form->Bilgim;
-        if (b.Version() != buildconfig::ClientVersion)
-            form->GuncellemeAc(b.Version());
-        if (!b.Varmi())
-            form->IstekFormuAc();
-        if (form->adi->text() == b.ADI() && form->sifre->text() == b.SIFRE()) {
+        Bilgim->Kopyala(*cevap);
+        const TSonucBilgisi &b = *Bilgim;
+        if (b.Version() != buildconfig::ClientVersion) {
+            GuncellemeAc(b.Version());
+            return;
+        }
+        if (!b.Varmi()) {
+            IstekFormuAc();
+            return;
+        }
+        if (adi->text() == b.ADI() && sifre->text() == b.SIFRE()) {
             // Saved before the AKTIF check: an inactive user's name is remembered too.
-            form->HatirlananlariKaydet();
+            HatirlananlariKaydet();
             if (b.AKTIF() == 1) {
                 if (b.MusteriTipi() == 1 || b.MusteriTipi() == 2)
-                    form->CariSec();
-                form->done(QDialog::Accepted);
+                    CariSec();
+                done(QDialog::Accepted);
                 return;
             }
         }
         MesajGoster(HataliGiris, platform::MessageKind::Warning, platform::MessageButton::Ok,
                     platform::MessageButton::Ok);
-        form->girisiAc();
-        form->adiSec();
+        girisiAc();
+        adiSec();
     });
 }
 
 bool Tgirisform::GirisCagrisi(platform::TSQLConnection &klon, TSonucBilgisi &bilgi, const QString &idsi)
 {
-    if (!BaglantiAc(klon, false))
-        return false;
     try {
-        TServerMethods1Client proxy(&klon);
-        const TSonucBilgisi *cevap = proxy.BuyukGetir(idsi);
-        if (!cevap)
-            throw platform::Exception(QStringLiteral("Sunucu oturum bilgisi döndürmedi."));
-        bilgi.Kopyala(*cevap);
+        const bool acildi = SunucuCagrisi(klon, TBaglantiMesaji::Yok, [&](TServerMethods1Client &proxy) {
+            const TSonucBilgisi *cevap = proxy.BuyukGetir(idsi);
+            if (!cevap)
+                throw platform::Exception(QStringLiteral("Sunucu oturum bilgisi döndürmedi."));
+            bilgi.Kopyala(*cevap);
+        });
+        if (!acildi)
+            return false;
     } catch (const platform::Exception &) {
-        klon.Close();
         return false;
     }
-    klon.Close();
 
     bilgi.SetBilgiSayarAdi(BilgisayarAdiAl());
     bilgi.SetBilgisayarKullanici(KullaniciAdiAl());
@@ -434,9 +435,9 @@ bool Tgirisform::GirisCagrisi(platform::TSQLConnection &klon, TSonucBilgisi &bil
 
 void Tgirisform::GuncellemeAc(int surum)
 {
-    // The self-update window takes over here once it exists; it always ends the process.
+    // The self-update window takes over here once it exists; it always ends the program.
     Q_UNUSED(surum);
-    platform::TerminateProcessNow(0);
+    platform::RequestExit(0);
 }
 
 void Tgirisform::IstekFormuAc()
@@ -450,7 +451,7 @@ void Tgirisform::IstekFormuAc()
         istek.Ac(QStringLiteral("Korvel Oto Yedek Parça B2B İstek Formu"), adres);
         istek.exec();
     }
-    platform::TerminateProcessNow(0);
+    platform::RequestExit(0);
 }
 
 void Tgirisform::CariSec()
@@ -469,4 +470,23 @@ void Tgirisform::paintEvent(QPaintEvent *event)
     g.setColorAt(1.0, QColor(226, 10, 23));
     p.fillRect(rect(), g);
     QDialog::paintEvent(event);
+}
+
+bool GirisYap(TOturum &oturum)
+{
+    int sonuc = QDialog::Rejected;
+    {
+        Tgirisform giris;
+        giris.bagim = &oturum.Baglanti();
+        giris.Bilgim = &oturum.Bilgi();
+        sonuc = giris.exec();
+    }
+    if (platform::ExitRequested())
+        return false;
+    // The close box ends the program like "Vazgeç"; so does a login without an external address.
+    if (sonuc != QDialog::Accepted || oturum.Bilgi().Disip().trimmed().isEmpty()) {
+        platform::RequestExit(0);
+        return false;
+    }
+    return true;
 }

@@ -2,8 +2,9 @@
 // The login window: chooses the server, learns the external address, asks the server
 // for the record of this computer and admits the user when the typed name and password
 // equal the record's. Shown modally before the main window ever appears; it closes with
-// QDialog::Accepted only when the session record is filled, and ends the process itself
-// on "Vazgeç", on another client version and for a computer the server does not know.
+// QDialog::Accepted only when the session record is filled, and requests the program's
+// end (exit code 0) on "Vazgeç", on another client version and for a computer the server
+// does not know.
 #include <QDialog>
 
 class QCheckBox;
@@ -12,10 +13,17 @@ class QLabel;
 class QLineEdit;
 class QMovie;
 class QPushButton;
+class TOturum;
 class TSonucBilgisi;
 namespace platform {
 class TSQLConnection;
 }
+
+// The login of a run, called by main before the main window exists: the login window
+// runs modally on the session's connection and record (it fills the record and may
+// switch the address settings to the LAN). True when the user was admitted; otherwise
+// the program's end has been requested (platform::RequestedExitCode) and main returns.
+bool GirisYap(TOturum &oturum);
 
 class Tgirisform : public QDialog {
     Q_OBJECT
@@ -25,8 +33,8 @@ public:
     explicit Tgirisform(QWidget *parent = nullptr);
     ~Tgirisform() override;
 
-    // Set by the caller before showing: the main window's connection and its session
-    // record itself (the login writes into it).
+    // Set by the caller before showing: the session's connection and its record itself
+    // (the login writes into it).
     platform::TSQLConnection *bagim = nullptr;
     TSonucBilgisi *Bilgim = nullptr;
     // The computer identifier sent to the server, computed at creation.
@@ -73,9 +81,10 @@ private:
     void bosUyari(const QString &metin, QLineEdit *kutu);
     // The login call on a clone of bagim (background); true when the record arrived.
     static bool GirisCagrisi(platform::TSQLConnection &klon, TSonucBilgisi &bilgi, const QString &idsi);
-    // Where the login hands over and never comes back.
-    [[noreturn]] void GuncellemeAc(int surum);
-    [[noreturn]] void IstekFormuAc();
+    // Where the login hands over; both end with the program's end requested, and the
+    // caller returns at once.
+    void GuncellemeAc(int surum);
+    void IstekFormuAc();
     void CariSec();
 
     QMovie *m_bekle = nullptr;

@@ -3,7 +3,7 @@
 // second one, open the cart and check its totals, keep one line selected, send it with
 // delivery kind, cargo kind, company and a note, and find exactly that order on the server
 // while the cart keeps the line that was not selected.
-#include "anapencere.h"
+#include "pencerefixture.h"
 #include "baglantiu.h"
 #include "beklesinu.h"
 #include "clientdataset.h"
@@ -15,6 +15,11 @@
 #include "sepetdb.h"
 #include "stokayarintiu.h"
 #include "testmain.h"
+#include "duyurularsayfasi.h"
+#include "kampanyalisayfasi.h"
+#include "sepetsayfasi.h"
+#include "stoklistesisayfasi.h"
+#include "yenistoklarsayfasi.h"
 #include "unit1.h"
 #include "utils.h"
 
@@ -69,11 +74,11 @@ void ekle(TForm1 &f, const Stok &s, int yazilan)
 {
     ara(f, s.kod);
     int satir = -1;
-    for (int r = 0; r < f.cxGrid1DBTableView1->RowCount(); ++r)
-        if (f.cxGrid1DBTableView1->Value(r, QStringLiteral("STOK_STOKNO")).toInt() == s.stokno)
+    for (int r = 0; r < f.sstoklistesi->cxGrid1DBTableView1->RowCount(); ++r)
+        if (f.sstoklistesi->cxGrid1DBTableView1->Value(r, QStringLiteral("STOK_STOKNO")).toInt() == s.stokno)
             satir = r;
     QVERIFY2(satir >= 0, qPrintable(s.kod));
-    f.cxGrid1DBTableView1->SetFocusedRow(satir);
+    f.sstoklistesi->cxGrid1DBTableView1->SetFocusedRow(satir);
 
     testsupport::ModalDialogHelper dialogs(20000);
     testsupport::DialogAnswer ekle;
@@ -89,7 +94,7 @@ void ekle(TForm1 &f, const Stok &s, int yazilan)
         QTest::keyClicks(d->adet, QString::number(yazilan));
     };
     dialogs.expect(ekle);
-    f.cxGrid1DBTableView1DblClick();
+    f.sstoklistesi->cxGrid1DBTableView1DblClick();
     KORVEL_VERIFY_DIALOGS(dialogs);
 }
 
@@ -136,11 +141,11 @@ void TestSiparisYolu::siparisYolu()
 
     // The cart page: both lines selected as added, with the server's amounts.
     f.sPageControl1->setCurrentWidget(f.ssepet);
-    QTRY_VERIFY_WITH_TIMEOUT(f.cxGrid2->isEnabled() && AsyncHavuzu()->activeThreadCount() == 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.ssepet->cxGrid2->isEnabled() && AsyncHavuzu()->activeThreadCount() == 0, 20000);
     QCOMPARE(f.sPageControl1->tabText(f.sPageControl1->indexOf(f.ssepet)), QStringLiteral("2=Sepet"));
-    QCOMPARE(f.cxGridDBTableView1->RowCount(), 2);
-    QCOMPARE(f.cxGridDBTableView1->Value(0, QStringLiteral("STOKNO")).toInt(), kolili.stokno);
-    QCOMPARE(f.cxGridDBTableView1->Value(0, QStringLiteral("MIKTAR")).toDouble(), double(miktar));
+    QCOMPARE(f.ssepet->cxGridDBTableView1->RowCount(), 2);
+    QCOMPARE(f.ssepet->cxGridDBTableView1->Value(0, QStringLiteral("STOKNO")).toInt(), kolili.stokno);
+    QCOMPARE(f.ssepet->cxGridDBTableView1->Value(0, QStringLiteral("MIKTAR")).toDouble(), double(miktar));
     auto toplam = [&](const char *alan, const QString &kosul) {
         double t = 0;
         for (const QVariant &v : sorgu(QStringLiteral("SELECT %1 FROM sepet WHERE carino = %2 AND %3 ORDER BY sirano")
@@ -154,25 +159,25 @@ void TestSiparisYolu::siparisYolu()
     double indirim = toplam("indirimtutar", QStringLiteral("1 = 1"));
     double vergi = toplam("vergitutari", QStringLiteral("1 = 1"));
     QVERIFY(tutar > 0);
-    QCOMPARE(f.aratoplaml->text(), para(tutar));
-    QCOMPARE(f.indiriml->text(), para(indirim));
-    QCOMPARE(f.vergil->text(), para(vergi));
-    QCOMPARE(f.geneltoplaml->text(),
+    QCOMPARE(f.ssepet->aratoplaml->text(), para(tutar));
+    QCOMPARE(f.ssepet->indiriml->text(), para(indirim));
+    QCOMPARE(f.ssepet->vergil->text(), para(vergi));
+    QCOMPARE(f.ssepet->geneltoplaml->text(),
              para(IkiHaneYuvarla(IkiHaneYuvarla(tutar - indirim) + vergi)));
 
     // Only the packaged item goes: everything unselected, then its check box.
-    f.Button5->click();
-    QCOMPARE(f.geneltoplaml->text(), QStringLiteral("0,00"));
-    f.cxGridDBTableView1->SetFocusedRow(0);
-    f.cxGridDBTableView1->SetFocusedColumn(f.cxGridDBTableView1->ColumnByFieldName(QStringLiteral("SEC")));
-    f.cxGridDBTableView1DblClick();
+    f.ssepet->Button5->click();
+    QCOMPARE(f.ssepet->geneltoplaml->text(), QStringLiteral("0,00"));
+    f.ssepet->cxGridDBTableView1->SetFocusedRow(0);
+    f.ssepet->cxGridDBTableView1->SetFocusedColumn(f.ssepet->cxGridDBTableView1->ColumnByFieldName(QStringLiteral("SEC")));
+    f.ssepet->cxGridDBTableView1DblClick();
     const QString kosul = QStringLiteral("stokno = %1").arg(kolili.stokno);
     tutar = toplam("tutar", kosul);
     indirim = toplam("indirimtutar", kosul);
     vergi = toplam("vergitutari", kosul);
     const QString genel = para(IkiHaneYuvarla(IkiHaneYuvarla(tutar - indirim) + vergi));
-    QCOMPARE(f.aratoplaml->text(), para(tutar));
-    QCOMPARE(f.geneltoplaml->text(), genel);
+    QCOMPARE(f.ssepet->aratoplaml->text(), para(tutar));
+    QCOMPARE(f.ssepet->geneltoplaml->text(), genel);
 
     // Send it with a delivery kind, a cargo kind, a company and a note.
     const QString not_ = QStringLiteral("Öğleden önce teslim, arka kapı.");
@@ -206,15 +211,15 @@ void TestSiparisYolu::siparisYolu()
     dialogs.expect(onay);
     dialogs.expect(QStringLiteral("Tamam"), QStringLiteral("Bilgi"), QStringLiteral("Siparişiniz Gönderildi !"));
     const QVariant oncekiSon = sorgu(QStringLiteral("SELECT COALESCE(MAX(idno), 0) FROM siparisler")).value(0);
-    f.Button1->click();
+    f.ssepet->Button1->click();
     KORVEL_VERIFY_DIALOGS(dialogs);
     QVERIFY(kn > 0);
 
     // The cart keeps the line that was not selected.
-    QCOMPARE(f.sepet->RecordCount(), 1);
-    QCOMPARE(f.cxGridDBTableView1->Value(0, QStringLiteral("STOKNO")).toInt(), tekli.stokno);
+    QCOMPARE(f.ssepet->sepet->RecordCount(), 1);
+    QCOMPARE(f.ssepet->cxGridDBTableView1->Value(0, QStringLiteral("STOKNO")).toInt(), tekli.stokno);
     QCOMPARE(f.sPageControl1->tabText(f.sPageControl1->indexOf(f.ssepet)), QStringLiteral("1=Sepet"));
-    QCOMPARE(f.geneltoplaml->text(), QStringLiteral("0,00"));
+    QCOMPARE(f.ssepet->geneltoplaml->text(), QStringLiteral("0,00"));
 
     // Exactly one new order, with the choices, the note and the one line.
     const QVariantList yeni = sorgu(

@@ -1,5 +1,7 @@
 // The main window: layout, role set-up, header labels, the general menu and leaving.
-#include "anapencere.h"
+#include "pencerefixture.h"
+#include "oturum.h"
+#include "girisformu.h"
 #include "baglantiu.h"
 #include "beklesinu.h"
 #include "buildconfig.h"
@@ -7,6 +9,11 @@
 #include "gifresim.h"
 #include "modaldialog.h"
 #include "testmain.h"
+#include "duyurularsayfasi.h"
+#include "kampanyalisayfasi.h"
+#include "sepetsayfasi.h"
+#include "stoklistesisayfasi.h"
+#include "yenistoklarsayfasi.h"
 #include "unit1.h"
 #include "utilsmachine.h"
 
@@ -153,7 +160,7 @@ void TestMainWindow::layout()
                                  "sccariekstre=Cari Ekstre", "syeniler=Yeni Stoklar",
                                  "skampanyali=Kampanyalı Stoklar", "sTabSheetduyuru=Duyurular",
                                  "sTabbakiyeler=Bakiyeler", "ss=Sanal Pos"}));
-    QCOMPARE(f.sPageControl1->currentWidget(), f.sstoklistesi);
+    QCOMPARE(f.sPageControl1->currentWidget(), static_cast<QWidget *>(f.sstoklistesi));
 
     // General menu.
     QCOMPARE(menuCaptions(f.Genelmenu),
@@ -266,20 +273,20 @@ void TestMainWindow::roles()
 
     QCOMPARE(f.musteritus->isVisible(), staff);
     QCOMPARE(f.R1->isVisible(), staff);
-    for (TGridView *v : {f.cxGrid1DBTableView1, f.cxGridDBTableView5, f.cxGridDBTableViewkampanyali,
-                         f.cxGridDBTableView1})
+    for (TGridView *v : {f.sstoklistesi->cxGrid1DBTableView1, f.syeniler->cxGridDBTableView5, f.skampanyali->cxGridDBTableViewkampanyali,
+                         f.ssepet->cxGridDBTableView1})
         QCOMPARE(columnShown(v, "KALAN"), staff);
-    for (TGridView *v : {f.cxGrid1DBTableView1, f.cxGridDBTableView5, f.cxGridDBTableViewkampanyali}) {
+    for (TGridView *v : {f.sstoklistesi->cxGrid1DBTableView1, f.syeniler->cxGridDBTableView5, f.skampanyali->cxGridDBTableViewkampanyali}) {
         QCOMPARE(columnShown(v, "ALINANSIPARIS"), staff);
         QCOMPARE(columnShown(v, "VERILENSIPARIS"), staff);
     }
-    QCOMPARE(columnShown(f.cxGridDBTableView1, "DURUM"), cartStatus);
+    QCOMPARE(columnShown(f.ssepet->cxGridDBTableView1, "DURUM"), cartStatus);
     QCOMPARE(f.sPageControl1->isTabVisible(f.sPageControl1->indexOf(f.skampanyali)), campaign);
-    for (TGridView *v : {f.cxGrid1DBTableView1, f.cxGridDBTableView5})
+    for (TGridView *v : {f.sstoklistesi->cxGrid1DBTableView1, f.syeniler->cxGridDBTableView5})
         QCOMPARE(columnShown(v, "K"), campaign);
-    QCOMPARE(columnShown(f.cxGridDBTableView5, "KAMPFIYAT"), campaign);
+    QCOMPARE(columnShown(f.syeniler->cxGridDBTableView5, "KAMPFIYAT"), campaign);
     // The stock list's campaign price starts hidden; kind 4 also takes it out of the chooser.
-    TGridColumn *price = f.cxGrid1DBTableView1->ColumnByFieldName(QStringLiteral("KAMPFIYAT"));
+    TGridColumn *price = f.sstoklistesi->cxGrid1DBTableView1->ColumnByFieldName(QStringLiteral("KAMPFIYAT"));
     QVERIFY(!price->Visible());
     QCOMPARE(price->VisibleForCustomization(), campaign);
 }
@@ -368,6 +375,7 @@ void TestMainWindow::exitQuestionYesEndsTheProcess_data()
 
 void TestMainWindow::exitQuestionYesEndsTheProcess()
 {
+    // In a child process: the end of the program is asked for once, and for good.
     QFETCH(QString, way);
     QFETCH(QByteArray, seen);
     QProcess child;
@@ -380,9 +388,8 @@ void TestMainWindow::exitQuestionYesEndsTheProcess()
     const QByteArray output = child.readAll();
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() == 0, output.constData());
-    // Ended at once: the child's test function never got to its end.
     QVERIFY2(output.contains(seen), output.constData());
-    QVERIFY2(!output.contains("still running"), output.constData());
+    QVERIFY2(output.contains("exit requested 0"), output.constData());
 }
 
 void TestMainWindow::exitChild()
@@ -397,28 +404,32 @@ void TestMainWindow::exitChild()
         dismiss.inspect = [](QWidget *) { std::fprintf(stdout, "login dismissed\n"); };
         testsupport::ModalDialogHelper dialogs(20000);
         dialogs.expect(dismiss);
-        TForm1 f;
-        std::fprintf(stdout, "still running\n");
-        QFAIL("the process did not end");
+        TOturum oturum;
+        // No main window follows a dismissed login.
+        QVERIFY(!GirisYap(oturum));
+        KORVEL_VERIFY_DIALOGS(dialogs);
+    } else {
+        auto form = open(0);
+        QVERIFY(form);
+        TForm1 &f = *form;
+        f.show();
+        testsupport::DialogAnswer yes;
+        yes.button = QStringLiteral("Evet");
+        yes.title = QStringLiteral("Soru");
+        yes.text = QStringLiteral("Programdan Çıkmak İstiyor musunuz ?");
+        yes.inspect = [](QWidget *) { std::fprintf(stdout, "exit question answered\n"); };
+        testsupport::ModalDialogHelper dialogs;
+        dialogs.expect(yes);
+        if (way == QLatin1String("menu"))
+            f.G1->trigger();
+        else
+            f.close();
+        KORVEL_VERIFY_DIALOGS(dialogs);
+        QVERIFY(!f.isVisible());
     }
-    auto form = open(0);
-    QVERIFY(form);
-    TForm1 &f = *form;
-    f.show();
-    testsupport::DialogAnswer yes;
-    yes.button = QStringLiteral("Evet");
-    yes.title = QStringLiteral("Soru");
-    yes.text = QStringLiteral("Programdan Çıkmak İstiyor musunuz ?");
-    yes.inspect = [](QWidget *) { std::fprintf(stdout, "exit question answered\n"); };
-    testsupport::ModalDialogHelper dialogs;
-    dialogs.expect(yes);
-    if (way == QLatin1String("menu"))
-        f.G1->trigger();
-    else
-        f.close();
-    dialogs.waitDone();
-    std::fprintf(stdout, "still running\n");
-    QFAIL("the process did not end");
+    QVERIFY(platform::ExitRequested());
+    std::fprintf(stdout, "exit requested %d\n", platform::RequestedExitCode());
+    std::fflush(stdout);
 }
 
 KORVEL_TEST_MAIN(TestMainWindow)

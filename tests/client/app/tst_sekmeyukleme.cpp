@@ -1,5 +1,5 @@
 // The tab-load mechanism against the real server: quick repeated loads, a failing call.
-#include "anapencere.h"
+#include "pencerefixture.h"
 #include "beklesinu.h"
 #include "clientdataset.h"
 #include "datasource.h"
@@ -9,6 +9,11 @@
 #include "proxim.h"
 #include "sekmeyukleme.h"
 #include "testmain.h"
+#include "duyurularsayfasi.h"
+#include "kampanyalisayfasi.h"
+#include "sepetsayfasi.h"
+#include "stoklistesisayfasi.h"
+#include "yenistoklarsayfasi.h"
 #include "unit1.h"
 #include "utils.h"
 
@@ -30,12 +35,12 @@ private:
 TSekmeYukleme TestSekmeYukleme::cartPageLoad(TForm1 &f, int *captionCalls, bool *lastHata)
 {
     TSekmeYukleme y;
-    y.Grid = f.cxGrid2;
-    y.View = f.cxGridDBTableView1;
-    y.Source = f.DataSource_SEPET;
-    y.DataSet = f.sepet;
+    y.Grid = f.ssepet->cxGrid2;
+    y.View = f.ssepet->cxGridDBTableView1;
+    y.Source = f.ssepet->DataSource_SEPET;
+    y.DataSet = f.ssepet->sepet;
     y.Animasyon = f.gifsepet;
-    y.Cagri = [](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi>) { return proxy.TeslimVer(); };
+    y.Cagri = [](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi>) { return TabloKopyasi(proxy.TeslimVer()); };
     y.Baslik = [captionCalls, lastHata](const TClientDataSet &, bool hata) {
         ++*captionCalls;
         *lastHata = hata;
@@ -56,25 +61,25 @@ void TestSekmeYukleme::twoQuickLoadsBothEndCleanly()
     bool hata = true;
     const TSekmeYukleme y = cartPageLoad(f, &captions, &hata);
 
-    f.SekmeYukle(y);
-    f.SekmeYukle(y);
+    SekmeYukle(y, f.ssepet, f.Oturum());
+    SekmeYukle(y, f.ssepet, f.Oturum());
     // While the loads run: animation on, grid off, view detached and frozen.
     QVERIFY(f.gifsepet->isVisible());
     QVERIFY(f.gifsepet->IsRunning());
-    QVERIFY(!f.cxGrid2->isEnabled());
-    QVERIFY(!f.cxGridDBTableView1->DataSource());
-    QVERIFY(f.cxGridDBTableView1->UpdateLocked());
+    QVERIFY(!f.ssepet->cxGrid2->isEnabled());
+    QVERIFY(!f.ssepet->cxGridDBTableView1->DataSource());
+    QVERIFY(f.ssepet->cxGridDBTableView1->UpdateLocked());
 
     QTRY_COMPARE_WITH_TIMEOUT(captions, 2, 10000);
     QVERIFY(!hata);
-    QVERIFY(f.cxGrid2->isEnabled());
+    QVERIFY(f.ssepet->cxGrid2->isEnabled());
     QVERIFY(!f.gifsepet->isVisible());
     QVERIFY(!f.gifsepet->IsRunning());
-    QCOMPARE(f.cxGridDBTableView1->DataSource(), f.DataSource_SEPET);
-    QVERIFY(!f.cxGridDBTableView1->UpdateLocked());
-    QVERIFY(!f.sepet->ControlsDisabled());
-    QVERIFY(KayitVarmi(*f.sepet));
-    QVERIFY(f.cxGridDBTableView1->RowCount() > 0);
+    QCOMPARE(f.ssepet->cxGridDBTableView1->DataSource(), f.ssepet->DataSource_SEPET);
+    QVERIFY(!f.ssepet->cxGridDBTableView1->UpdateLocked());
+    QVERIFY(!f.ssepet->sepet->ControlsDisabled());
+    QVERIFY(KayitVarmi(*f.ssepet->sepet));
+    QVERIFY(f.ssepet->cxGridDBTableView1->RowCount() > 0);
     QTest::qWait(50);
     QVERIFY(!QApplication::activeModalWidget());
 }
@@ -95,16 +100,16 @@ void TestSekmeYukleme::failingCallShowsTheMessageOncePerLoad()
     testsupport::ModalDialogHelper dialogs;
     dialogs.expect(QStringLiteral("Tamam"), QStringLiteral("Hata"), BaglantiHataMesaji());
     dialogs.expect(QStringLiteral("Tamam"), QStringLiteral("Hata"), BaglantiHataMesaji());
-    f.SekmeYukle(y);
-    f.SekmeYukle(y);
+    SekmeYukle(y, f.ssepet, f.Oturum());
+    SekmeYukle(y, f.ssepet, f.Oturum());
     KORVEL_VERIFY_DIALOGS(dialogs);
     QTRY_COMPARE(captions, 2);
     QVERIFY(hata);
-    QVERIFY(f.cxGrid2->isEnabled());
+    QVERIFY(f.ssepet->cxGrid2->isEnabled());
     QVERIFY(!f.gifsepet->isVisible());
-    QCOMPARE(f.cxGridDBTableView1->DataSource(), f.DataSource_SEPET);
-    QVERIFY(!f.cxGridDBTableView1->UpdateLocked());
-    QVERIFY(!KayitVarmi(*f.sepet)); // left as it was
+    QCOMPARE(f.ssepet->cxGridDBTableView1->DataSource(), f.ssepet->DataSource_SEPET);
+    QVERIFY(!f.ssepet->cxGridDBTableView1->UpdateLocked());
+    QVERIFY(!KayitVarmi(*f.ssepet->sepet)); // left as it was
     QTest::qWait(100);
     QVERIFY(!QApplication::activeModalWidget()); // no third message
 }

@@ -1,7 +1,7 @@
 // From a list of the main window into the server-side cart: a new line through the stock
 // detail dialog, the same item again changing its line, a campaign item for staff, and
 // what the window does with the server's answers.
-#include "anapencere.h"
+#include "pencerefixture.h"
 #include "baglantiu.h"
 #include "beklesinu.h"
 #include "clientdataset.h"
@@ -15,6 +15,11 @@
 #include "stokayarintiu.h"
 #include "table.h"
 #include "testmain.h"
+#include "duyurularsayfasi.h"
+#include "kampanyalisayfasi.h"
+#include "sepetsayfasi.h"
+#include "stoklistesisayfasi.h"
+#include "yenistoklarsayfasi.h"
 #include "unit1.h"
 #include "utils.h"
 
@@ -127,11 +132,11 @@ void TestSepeteEkle::yeniSatirVeAyniStokSatiriDegistirir()
     auto form = anapencere::ac(0);
     QVERIFY(form);
     TForm1 &f = *form;
-    yukle(f, f.YENILER, [&](TServerMethods1Client &p) { return p.YenilerVer2(f.sbilgi->CARINO()); });
-    QVERIFY(f.YENILER->RecordCount() > 0);
-    f.cxGridDBTableView5->SetFocusedRow(0);
-    const int stokno = f.cxGridDBTableView5->Value(0, QStringLiteral("STOK_STOKNO")).toInt();
-    const int koli = f.KoliAdetiAl(stokno);
+    yukle(f, f.syeniler->YENILER, [&](TServerMethods1Client &p) { return p.YenilerVer2(f.sbilgi->CARINO()); });
+    QVERIFY(f.syeniler->YENILER->RecordCount() > 0);
+    f.syeniler->cxGridDBTableView5->SetFocusedRow(0);
+    const int stokno = f.syeniler->cxGridDBTableView5->Value(0, QStringLiteral("STOK_STOKNO")).toInt();
+    const int koli = f.ssepet->KoliAdetiAl(stokno);
     QVERIFY(koli >= 1);
 
     // One above a whole package goes up to the next package.
@@ -142,19 +147,19 @@ void TestSepeteEkle::yeniSatirVeAyniStokSatiriDegistirir()
     ekle.inspect = [&](QWidget *d) {
         QCOMPARE(d->findChild<QSpinBox *>(QStringLiteral("adet"))->value(), koli);
         QVERIFY(d->findChild<QLabel *>(QStringLiteral("indirimoran"))->text().startsWith(
-            f.YENILER->FieldByName(QStringLiteral("K"))->AsInteger() > 0 ? QStringLiteral("Kampanyalı ")
+            f.syeniler->YENILER->FieldByName(QStringLiteral("K"))->AsInteger() > 0 ? QStringLiteral("Kampanyalı ")
                                                                            : QStringLiteral("İndirim:  % ")));
         adetYaz(d, 2 * koli + 1);
     };
     dialogs.expect(ekle);
-    f.cxGridDBTableView5DblClick();
+    f.syeniler->cxGridDBTableView5DblClick();
     KORVEL_VERIFY_DIALOGS(dialogs);
-    QList<int> satir = satirlar(*f.sepet, stokno);
+    QList<int> satir = satirlar(*f.ssepet->sepet, stokno);
     QCOMPARE(satir.size(), 1);
     const int beklenen = koli == 1 ? 3 : 3 * koli;
-    QCOMPARE(f.sepet->FieldByName(QStringLiteral("MIKTAR"))->AsFloat(), double(beklenen));
-    QCOMPARE(f.sepet->FieldByName(QStringLiteral("MIKTAR"))->DisplayFormat(), QStringLiteral("#,###,##0.00"));
-    const double fiyat = f.sepet->FieldByName(QStringLiteral("BIRIMFIYAT"))->AsFloat();
+    QCOMPARE(f.ssepet->sepet->FieldByName(QStringLiteral("MIKTAR"))->AsFloat(), double(beklenen));
+    QCOMPARE(f.ssepet->sepet->FieldByName(QStringLiteral("MIKTAR"))->DisplayFormat(), QStringLiteral("#,###,##0.00"));
+    const double fiyat = f.ssepet->sepet->FieldByName(QStringLiteral("BIRIMFIYAT"))->AsFloat();
 
     // The same item again opens its line with the line's quantity and price, and changes it.
     testsupport::DialogAnswer degistir;
@@ -168,11 +173,11 @@ void TestSepeteEkle::yeniSatirVeAyniStokSatiriDegistirir()
         adetYaz(d, 2 * koli);
     };
     dialogs.expect(degistir);
-    f.cxGridDBTableView5DblClick();
+    f.syeniler->cxGridDBTableView5DblClick();
     KORVEL_VERIFY_DIALOGS(dialogs);
-    QCOMPARE(satirlar(*f.sepet, stokno), satir);
-    f.sepet->Locate(QStringLiteral("SIRANO"), satir.first());
-    QCOMPARE(f.sepet->FieldByName(QStringLiteral("MIKTAR"))->AsFloat(), double(2 * koli));
+    QCOMPARE(satirlar(*f.ssepet->sepet, stokno), satir);
+    f.ssepet->sepet->Locate(QStringLiteral("SIRANO"), satir.first());
+    QCOMPARE(f.ssepet->sepet->FieldByName(QStringLiteral("MIKTAR"))->AsFloat(), double(2 * koli));
 }
 
 void TestSepeteEkle::kampanyaliStokPersonelde()
@@ -181,19 +186,19 @@ void TestSepeteEkle::kampanyaliStokPersonelde()
     auto form = anapencere::ac(1);
     QVERIFY(form);
     TForm1 &f = *form;
-    yukle(f, f.kampstok, [&](TServerMethods1Client &p) { return p.KampanyaliVer2(f.sbilgi->CARINO(), 1); });
-    QVERIFY(f.kampstok->RecordCount() > 0);
+    yukle(f, f.skampanyali->kampstok, [&](TServerMethods1Client &p) { return p.KampanyaliVer2(f.sbilgi->CARINO(), 1); });
+    QVERIFY(f.skampanyali->kampstok->RecordCount() > 0);
     f.SepetYenile();
-    const int once = f.sepet->RecordCount();
+    const int once = f.ssepet->sepet->RecordCount();
     // An item that is not in the cart yet.
     int row = 0;
-    for (; row < f.cxGridDBTableViewkampanyali->RowCount(); ++row) {
-        const int stokno = f.cxGridDBTableViewkampanyali->Value(row, QStringLiteral("STOK_STOKNO")).toInt();
-        if (satirlar(*f.sepet, stokno).isEmpty())
+    for (; row < f.skampanyali->cxGridDBTableViewkampanyali->RowCount(); ++row) {
+        const int stokno = f.skampanyali->cxGridDBTableViewkampanyali->Value(row, QStringLiteral("STOK_STOKNO")).toInt();
+        if (satirlar(*f.ssepet->sepet, stokno).isEmpty())
             break;
     }
-    QVERIFY(row < f.cxGridDBTableViewkampanyali->RowCount());
-    f.cxGridDBTableViewkampanyali->SetFocusedRow(row);
+    QVERIFY(row < f.skampanyali->cxGridDBTableViewkampanyali->RowCount());
+    f.skampanyali->cxGridDBTableViewkampanyali->SetFocusedRow(row);
 
     testsupport::ModalDialogHelper dialogs(20000);
     testsupport::DialogAnswer vazgec;
@@ -207,10 +212,10 @@ void TestSepeteEkle::kampanyaliStokPersonelde()
         QVERIFY(d->indirimoran->text().startsWith(QStringLiteral("Kampanyalı ")));
     };
     dialogs.expect(vazgec);
-    f.cxGridDBTableViewkampanyaliDblClick();
+    f.skampanyali->cxGridDBTableViewkampanyaliDblClick();
     KORVEL_VERIFY_DIALOGS(dialogs);
     f.SepetYenile();
-    QCOMPARE(f.sepet->RecordCount(), once);
+    QCOMPARE(f.ssepet->sepet->RecordCount(), once);
 }
 
 void TestSepeteEkle::sunucununCevabi_data()
@@ -249,11 +254,17 @@ void TestSepeteEkle::sunucununCevabi()
     // server before the connection is pointed at the canned one.
     QVERIFY(QTest::qWaitFor([&] { return f.AcilisSirasiBitti(); }, 20000));
     f.bagc->SetPort(QString::number(canned.port()));
-    f.stok->LoadFromTable(stokSatiri());
+    f.sstoklistesi->stok->LoadFromTable(stokSatiri());
 
     testsupport::ModalDialogHelper dialogs(20000);
     dialogs.expect(QStringLiteral("Sipariş ekle"), QStringLiteral("Sepete Ekle"));
-    f.StokAyrintiAc(555);
+    // The item is not in the (loaded, empty) cart: the stock list's entry adds a new line.
+    wire::Table bosSepet;
+    bosSepet.addColumn({QStringLiteral("SIRANO"), wire::ColumnType::Int32, 0, true});
+    bosSepet.addColumn({QStringLiteral("STOKNO"), wire::ColumnType::Int32, 0, true});
+    f.ssepet->sepet->LoadFromTable(bosSepet);
+    f.sstoklistesi->cxGrid1DBTableView1->SetFocusedRow(0);
+    f.sstoklistesi->S2Click();
     KORVEL_VERIFY_DIALOGS(dialogs);
     {
         QMutexLocker l(&lock);
@@ -262,8 +273,8 @@ void TestSepeteEkle::sunucununCevabi()
     }
 
     // The overdue warning of the same server lands on the cart page.
-    f.CariBakiyeUyariBak();
-    QTRY_COMPARE_WITH_TIMEOUT(f.lbluyarbakiye->text(), QStringLiteral("Vadesi geçmiş borcunuz var."), 10000);
+    f.ssepet->CariBakiyeUyariBak();
+    QTRY_COMPARE_WITH_TIMEOUT(f.ssepet->lbluyarbakiye->text(), QStringLiteral("Vadesi geçmiş borcunuz var."), 10000);
 }
 
 void TestSepeteEkle::eklemeHatasiGosterilir()
@@ -287,18 +298,18 @@ void TestSepeteEkle::eklemeHatasiGosterilir()
     // server before the connection is pointed at the canned one.
     QVERIFY(QTest::qWaitFor([&] { return f.AcilisSirasiBitti(); }, 20000));
     f.bagc->SetPort(QString::number(canned.port()));
-    f.stok->LoadFromTable(stokSatiri());
-    f.cxGrid1DBTableView1->SetFocusedRow(0);
+    f.sstoklistesi->stok->LoadFromTable(stokSatiri());
+    f.sstoklistesi->cxGrid1DBTableView1->SetFocusedRow(0);
 
     // The stock list's entry: the cart is loaded first (empty), the dialog confirmed, and
     // the failed add shown as an error; the window goes on.
     testsupport::ModalDialogHelper dialogs(20000);
     dialogs.expect(QStringLiteral("Sipariş ekle"), QStringLiteral("Sepete Ekle"))
         .expect(QStringLiteral("Tamam"), QStringLiteral("Hata"), QStringLiteral("Miktar geçersiz."));
-    f.S2Click();
+    f.sstoklistesi->S2Click();
     KORVEL_VERIFY_DIALOGS(dialogs);
-    QVERIFY(f.sepet->Active());
-    QCOMPARE(f.sepet->RecordCount(), 0);
+    QVERIFY(f.ssepet->sepet->Active());
+    QCOMPARE(f.ssepet->sepet->RecordCount(), 0);
 }
 
 KORVEL_TEST_MAIN(TestSepeteEkle)

@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "exception.h"
 #include "netfixture.h"
+#include "beklesinu.h"
 #include "sepetislemleri.h"
 #include "sqlconnection.h"
 #include "table.h"
@@ -16,7 +17,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMutex>
-#include <QThread>
+#include <QThreadPool>
 
 using Answer = nettest::CannedServer::Answer;
 using T = wire::ColumnType;
@@ -250,11 +251,11 @@ void TestSepetIslemleri::cariBakiyeUyari()
     s.cevap(QStringLiteral("CariVadeGunGecmismiBul"), cevap);
     auto bagc = s.baglanti();
     QLabel etiket(QStringLiteral("önceki"));
-    QPointer<QThread> is = CariBakiyeUyariBak(&etiket, *bagc, 42);
+    CariBakiyeUyariBak(&etiket, *bagc, 42);
+    QTRY_COMPARE_WITH_TIMEOUT(etiket.text(), yazi, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(AsyncHavuzu()->waitForDone(0), 10000);
     // No message of its own, whatever the answer.
-    QTRY_VERIFY_WITH_TIMEOUT(is.isNull(), 10000);
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(etiket.text(), yazi);
     QCOMPARE(s.sonParametreler(QStringLiteral("CariVadeGunGecmismiBul")), QJsonArray{42});
     QVERIFY(!bagc->Connected());
 }

@@ -1,7 +1,7 @@
 // The cart page of the real main window against the substitute server: caption and totals
 // after the page's load, selecting lines by their check box and all at once, opening a
 // line, the delete questions, and the refusals and failure of "Gönder".
-#include "anapencere.h"
+#include "pencerefixture.h"
 #include "baglantiu.h"
 #include "beklesinu.h"
 #include "clientdataset.h"
@@ -13,6 +13,11 @@
 #include "sepetdb.h"
 #include "table.h"
 #include "testmain.h"
+#include "duyurularsayfasi.h"
+#include "kampanyalisayfasi.h"
+#include "sepetsayfasi.h"
+#include "stoklistesisayfasi.h"
+#include "yenistoklarsayfasi.h"
 #include "unit1.h"
 
 #include <QComboBox>
@@ -31,8 +36,8 @@ namespace {
 
 QStringList toplamlar(const TForm1 &f)
 {
-    return {f.aratoplaml->text(), f.indiriml->text(), f.nettutarl->text(), f.vergil->text(),
-            f.geneltoplaml->text()};
+    return {f.ssepet->aratoplaml->text(), f.ssepet->indiriml->text(), f.ssepet->nettutarl->text(), f.ssepet->vergil->text(),
+            f.ssepet->geneltoplaml->text()};
 }
 
 QString sepetBasligi(const TForm1 &f)
@@ -46,17 +51,17 @@ void sepetiGoster(TForm1 &f)
     if (f.sPageControl1->currentWidget() == f.ssepet)
         f.sPageControl1->setCurrentWidget(f.sstoklistesi);
     f.sPageControl1->setCurrentWidget(f.ssepet);
-    QVERIFY(!f.cxGrid2->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(f.cxGrid2->isEnabled() && AsyncHavuzu()->activeThreadCount() == 0, 20000);
-    QCOMPARE(f.cxGridDBTableView1->DataSource(), f.DataSource_SEPET);
+    QVERIFY(!f.ssepet->cxGrid2->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(f.ssepet->cxGrid2->isEnabled() && AsyncHavuzu()->activeThreadCount() == 0, 20000);
+    QCOMPARE(f.ssepet->cxGridDBTableView1->DataSource(), f.ssepet->DataSource_SEPET);
 }
 
 // Double-clicks the cell of `alan` in the row of cart line `satir` (0-based).
 void ciftTikla(TForm1 &f, int satir, const char *alan)
 {
-    f.cxGridDBTableView1->SetFocusedRow(satir);
-    f.cxGridDBTableView1->SetFocusedColumn(f.cxGridDBTableView1->ColumnByFieldName(QString::fromLatin1(alan)));
-    f.cxGridDBTableView1DblClick();
+    f.ssepet->cxGridDBTableView1->SetFocusedRow(satir);
+    f.ssepet->cxGridDBTableView1->SetFocusedColumn(f.ssepet->cxGridDBTableView1->ColumnByFieldName(QString::fromLatin1(alan)));
+    f.ssepet->cxGridDBTableView1DblClick();
 }
 
 QVariantList sunucudakiSecimler(int carino)
@@ -132,10 +137,10 @@ void TestSepetSayfasi::toplamlarVeSecimKutusu()
     // The check box of a selected line: unselected here and on the server, the totals at
     // once, with no reload in between.
     ciftTikla(f, 0, "SEC");
-    QCOMPARE(f.sepet->FieldByName(QStringLiteral("SEC"))->AsInteger(), 0);
+    QCOMPARE(f.ssepet->sepet->FieldByName(QStringLiteral("SEC"))->AsInteger(), 0);
     QCOMPARE(toplamlar(f), (QStringList{"75,50", "5,00", "70,50", "14,10", "84,60"}));
     QCOMPARE(sunucudakiSecimler(m_carino), (QVariantList{0, 1, 1, 0}));
-    QCOMPARE(f.cxGridDBTableView1->Value(0, QStringLiteral("SEC")), QVariant(0));
+    QCOMPARE(f.ssepet->cxGridDBTableView1->Value(0, QStringLiteral("SEC")), QVariant(0));
 
     // And the unselected one selected.
     ciftTikla(f, 3, "SEC");
@@ -155,16 +160,16 @@ void TestSepetSayfasi::hepsiniSecVeKaldir()
 
     f.araedit->setText(QStringLiteral("FREN"));
     f.araedit->deselect();
-    f.Button4->click();
+    f.ssepet->Button4->click();
     QCOMPARE(sunucudakiSecimler(m_carino), QVariantList(20, 1));
     QCOMPARE(toplamlar(f), (QStringList{"200,00", "20,00", "180,00", "36,00", "216,00"}));
     QCOMPARE(f.araedit->selectedText(), QStringLiteral("FREN")); // ready for the next search
 
-    f.Button5->click();
+    f.ssepet->Button5->click();
     QCOMPARE(sunucudakiSecimler(m_carino), QVariantList(20, 0));
     QCOMPARE(toplamlar(f), QStringList(5, QStringLiteral("0,00")));
     for (int i = 0; i < 20; ++i)
-        QCOMPARE(f.sepet->FieldByName(QStringLiteral("SEC"))->ValueAt(i), QVariant(0));
+        QCOMPARE(f.ssepet->sepet->FieldByName(QStringLiteral("SEC"))->ValueAt(i), QVariant(0));
 }
 
 void TestSepetSayfasi::satirAcilir()
@@ -198,19 +203,19 @@ void TestSepetSayfasi::satirSil()
     TForm1 &f = *m_form;
     QVERIFY(sepetiKur(m_carino, UcSecili));
     sepetiGoster(f);
-    const QString barkod = f.cxGridDBTableView1->Value(1, QStringLiteral("BARKOD")).toString();
-    const QString adi = f.cxGridDBTableView1->Value(1, QStringLiteral("STOKADI")).toString();
-    const int sirano = f.cxGridDBTableView1->Value(1, QStringLiteral("SIRANO")).toInt();
+    const QString barkod = f.ssepet->cxGridDBTableView1->Value(1, QStringLiteral("BARKOD")).toString();
+    const QString adi = f.ssepet->cxGridDBTableView1->Value(1, QStringLiteral("STOKADI")).toString();
+    const int sirano = f.ssepet->cxGridDBTableView1->Value(1, QStringLiteral("SIRANO")).toInt();
 
     testsupport::ModalDialogHelper dialogs(20000);
     dialogs.expect(cevap, QStringLiteral("Soru"), QStringLiteral("Satırı silmek istiyor musunuz "));
     if (silinir)
         dialogs.expect(QStringLiteral("Tamam"), QStringLiteral("Bilgi"), QStringLiteral("Satır silindi !"));
-    f.cxGridDBTableView1->SetFocusedRow(1);
-    f.SatrSil1->trigger();
+    f.ssepet->cxGridDBTableView1->SetFocusedRow(1);
+    f.ssepet->SatrSil1->trigger();
     KORVEL_VERIFY_DIALOGS(dialogs);
     QCOMPARE(sunucudakiSatirlar(m_carino), silinir ? 2 : 3);
-    QCOMPARE(f.sepet->RecordCount(), silinir ? 2 : 3);
+    QCOMPARE(f.ssepet->sepet->RecordCount(), silinir ? 2 : 3);
     if (silinir) {
         QCOMPARE(sepetBasligi(f), QStringLiteral("2=Sepet"));
         QCOMPARE(toplamlar(f), (QStringList{"125,50", "10,00", "115,50", "23,10", "138,60"}));
@@ -238,11 +243,11 @@ void TestSepetSayfasi::hepsiniSil()
     dialogs.expect(cevap, QStringLiteral("Soru"), QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "));
     if (silinir)
         dialogs.expect(QStringLiteral("Tamam"), QStringLiteral("Bilgi"), QStringLiteral("Sepet Silindi !"));
-    f.HepsiniSil1->trigger();
+    f.ssepet->HepsiniSil1->trigger();
     KORVEL_VERIFY_DIALOGS(dialogs);
     QCOMPARE(sunucudakiSatirlar(m_carino), silinir ? 0 : 3);
-    QCOMPARE(f.sepet->RecordCount(), silinir ? 0 : 3);
-    QVERIFY(f.sepet->Active());
+    QCOMPARE(f.ssepet->sepet->RecordCount(), silinir ? 0 : 3);
+    QVERIFY(f.ssepet->sepet->Active());
     QCOMPARE(toplamlar(f).last(), silinir ? QStringLiteral("0,00") : QStringLiteral("192,60"));
 }
 
@@ -253,10 +258,10 @@ void TestSepetSayfasi::hepsiniSilYuklenmemisSepette()
     QVERIFY(sepetiKur(m_carino, UcSecili));
     auto yeni = anapencere::ac(0);
     QVERIFY(yeni);
-    QVERIFY(!yeni->sepet->Active());
+    QVERIFY(!yeni->ssepet->sepet->Active());
     testsupport::ModalDialogHelper dialogs(300);
     dialogs.expect(QStringLiteral("Evet"));
-    yeni->HepsiniSil1Click();
+    yeni->ssepet->HepsiniSil1Click();
     QVERIFY(!dialogs.waitDone());
     QVERIFY(dialogs.seen().isEmpty());
     QCOMPARE(sunucudakiSatirlar(m_carino), 3);
@@ -266,7 +271,7 @@ void TestSepetSayfasi::hepsiniSilYuklenmemisSepette()
     sepetiGoster(*m_form);
     testsupport::ModalDialogHelper bos(300);
     bos.expect(QStringLiteral("Evet"));
-    m_form->HepsiniSil1Click();
+    m_form->ssepet->HepsiniSil1Click();
     QVERIFY(!bos.waitDone());
     QVERIFY(bos.seen().isEmpty());
 }
@@ -278,10 +283,10 @@ void TestSepetSayfasi::secimYoksaGonderilmez()
     sepetiGoster(f);
     testsupport::ModalDialogHelper dialogs(20000);
     dialogs.expect(QStringLiteral("Tamam"), QStringLiteral("Uyarı"), QStringLiteral("Gönderilecek Parça Yok "));
-    f.Button1->click();
+    f.ssepet->Button1->click();
     KORVEL_VERIFY_DIALOGS(dialogs);
     QCOMPARE(dialogs.seen().size(), 1); // no confirmation dialog
-    QVERIFY(f.Button1->isEnabled());
+    QVERIFY(f.ssepet->Button1->isEnabled());
 }
 
 void TestSepetSayfasi::gonderimHatasi()
@@ -311,20 +316,20 @@ void TestSepetSayfasi::gonderimHatasi()
         d->boxkargoClick();
         d->kargocombo->setCurrentIndex(1);
         // "Gönder" cannot start a second send while this one is in hand.
-        QVERIFY(!f.Button1->isEnabled());
-        f.Button1Click();
+        QVERIFY(!f.ssepet->Button1->isEnabled());
+        f.ssepet->Button1Click();
         ikinciGonder = int(QApplication::topLevelWidgets().count(w));
     };
     dialogs.expect(onay);
     dialogs.expect(QStringLiteral("Tamam"), QStringLiteral("Hata"), QStringLiteral("Sipariş Göndermede Hata"));
-    f.Button1->click();
+    f.ssepet->Button1->click();
     KORVEL_VERIFY_DIALOGS(dialogs);
     QCOMPARE(dialogs.seen().size(), 2);
     QCOMPARE(ikinciGonder, 1);
-    QCOMPARE(f.sepet->RecordCount(), 3);
-    QCOMPARE(f.sepet->FieldByName(QStringLiteral("SEC"))->ValueAt(0), QVariant(1)); // not reloaded
+    QCOMPARE(f.ssepet->sepet->RecordCount(), 3);
+    QCOMPARE(f.ssepet->sepet->FieldByName(QStringLiteral("SEC"))->ValueAt(0), QVariant(1)); // not reloaded
     QCOMPARE(siparisSayisi(), siparisler);
-    QVERIFY(f.Button1->isEnabled());
+    QVERIFY(f.ssepet->Button1->isEnabled());
 }
 
 void TestSepetSayfasi::excelKaydet()
@@ -346,7 +351,7 @@ void TestSepetSayfasi::excelKaydet()
         ad->setText(QStringLiteral("sepet.xls"));
     };
     dialogs.expect(kaydet);
-    f.Button2->click();
+    f.ssepet->Button2->click();
     KORVEL_VERIFY_DIALOGS(dialogs);
     // The grid suite's export writes the workbook format it knows.
     const QFileInfo dosya(dir.filePath(QStringLiteral("sepet.xlsx")));
@@ -362,7 +367,7 @@ void TestSepetSayfasi::secimSutunuOlmayanSepet()
     t.addColumn({QStringLiteral("SIRANO"), wire::ColumnType::Int32, 0, true});
     t.addColumn({QStringLiteral("BARKOD"), wire::ColumnType::String, 20, true});
     t.setValue(t.appendRow(), 0, 7);
-    f.sepet->LoadFromTable(std::move(t));
+    f.ssepet->sepet->LoadFromTable(std::move(t));
     QCOMPARE(toplamlar(f), QStringList(5, QStringLiteral("0,00")));
 
     testsupport::ModalDialogHelper dialogs(20000);
@@ -370,11 +375,11 @@ void TestSepetSayfasi::secimSutunuOlmayanSepet()
     hata.button = QStringLiteral("Tamam");
     hata.title = QStringLiteral("Hata");
     dialogs.expect(hata);
-    f.Button4->click();
+    f.ssepet->Button4->click();
     KORVEL_VERIFY_DIALOGS(dialogs);
 
     dialogs.expect(QStringLiteral("Tamam"), QStringLiteral("Uyarı"), QStringLiteral("Gönderilecek Parça Yok "));
-    f.Button1->click();
+    f.ssepet->Button1->click();
     KORVEL_VERIFY_DIALOGS(dialogs);
 }
 

@@ -5,6 +5,7 @@
 #include "clientdataset.h"
 #include "dialogs.h"
 #include "gridview.h"
+#include "kolontanimi.h"
 #include "sepetsekmesi.h"
 #include "sqlconnection.h"
 #include "table.h"
@@ -173,7 +174,7 @@ void TestSepetSekmesi::genisEkrandaAgirliklar()
     TGridView view;
     SepetKolonlariniKur(view);
     // 22 weights share 1000 - 30 pixels: 44 each.
-    SepetKolonlariYay(view, 1920, 1000);
+    kolon::KolonlariYay(view, 1920, 1000);
     QCOMPARE(view.ColumnByFieldName(QStringLiteral("STOKADI"))->Width(), 3 * 44);
     QCOMPARE(view.ColumnByFieldName(QStringLiteral("SEC"))->Width(), 44);
 }
@@ -185,15 +186,14 @@ void TestSepetSekmesi::sunucuyaGidenler()
     auto bagc = s.baglanti();
     const TSonucBilgisi b = oturum();
 
+    // Every line's selection over one connection, in order.
     s.cevap(QStringLiteral("SepetSecimGuncelle"), bos());
-    bool baglandi = false;
-    QVERIFY(SecimGuncelle(*bagc, 17, 0, &baglandi));
-    QVERIFY(baglandi);
-    QCOMPARE(s.parametreler(QStringLiteral("SepetSecimGuncelle")).last(), (QJsonArray{17, 0}));
+    QVERIFY(SecimleriGuncelle(*bagc, {17, 19}, 0));
+    QCOMPARE(s.parametreler(QStringLiteral("SepetSecimGuncelle")).mid(0, 2),
+             (QList<QJsonArray>{QJsonArray{17, 0}, QJsonArray{19, 0}}));
     // A refused call is reported by the result alone.
     s.cevap(QStringLiteral("SepetSecimGuncelle"), hata("Sepet satırı bulunamadı."));
-    QVERIFY(!SecimGuncelle(*bagc, 18, 1, &baglandi));
-    QVERIFY(baglandi);
+    QVERIFY(!SecimleriGuncelle(*bagc, {18}, 1));
 
     // Line delete: the record, the line and barcode "-" description; the result unread.
     s.cevap(QStringLiteral("SepetSatirSil"), sonuc(0));

@@ -1,5 +1,5 @@
 // The stock search in the main window against the substitute server.
-#include "anapencere.h"
+#include "pencerefixture.h"
 #include "baglantiu.h"
 #include "beklesinu.h"
 #include "clientdataset.h"
@@ -11,6 +11,11 @@
 #include "sqlconnection.h"
 #include "table.h"
 #include "testmain.h"
+#include "duyurularsayfasi.h"
+#include "kampanyalisayfasi.h"
+#include "sepetsayfasi.h"
+#include "stoklistesisayfasi.h"
+#include "yenistoklarsayfasi.h"
 #include "unit1.h"
 #include "utils.h"
 
@@ -51,7 +56,7 @@ int sunucuSatirSayisi(TForm1 &f, const QString &text)
 
 TGridColumn *fiyatBilgisi(const TForm1 &f)
 {
-    return f.cxGrid1DBTableView1->ColumnByName(QStringLiteral("cxGrid1DBTableView1FiyatBilgisi"));
+    return f.sstoklistesi->cxGrid1DBTableView1->ColumnByName(QStringLiteral("cxGrid1DBTableView1FiyatBilgisi"));
 }
 
 } // namespace
@@ -81,41 +86,41 @@ void TestStokArama::searchFillsTheListAndTheCaption()
     ara(f, QString());
     QVERIFY(!f.araedit->isEnabled());
     QVERIFY(f.gifstokara->isVisible());
-    QVERIFY(!f.cxGrid1DBTableView1->DataSource());
-    QCOMPARE(f.sPageControl1->currentWidget(), f.sstoklistesi);
+    QVERIFY(!f.sstoklistesi->cxGrid1DBTableView1->DataSource());
+    QCOMPARE(f.sPageControl1->currentWidget(), static_cast<QWidget *>(f.sstoklistesi));
     QTRY_VERIFY_WITH_TIMEOUT(bitti(f), 10000);
     const int hepsi = sunucuSatirSayisi(f, QString());
     QVERIFY(hepsi > 0);
-    QCOMPARE(f.stok->RecordCount(), hepsi);
+    QCOMPARE(f.sstoklistesi->stok->RecordCount(), hepsi);
     QCOMPARE(baslik(f), QString::number(hepsi) + QStringLiteral("=Stok Listesi"));
-    QCOMPARE(f.cxGrid1DBTableView1->DataSource(), f.DataSource1);
-    QVERIFY(!f.cxGrid1DBTableView1->UpdateLocked());
-    QCOMPARE(f.cxGrid1DBTableView1->RowCount(), hepsi);
+    QCOMPARE(f.sstoklistesi->cxGrid1DBTableView1->DataSource(), f.sstoklistesi->DataSource1);
+    QVERIFY(!f.sstoklistesi->cxGrid1DBTableView1->UpdateLocked());
+    QCOMPARE(f.sstoklistesi->cxGrid1DBTableView1->RowCount(), hepsi);
     QVERIFY(!f.gifstokara->isVisible());
     QVERIFY(f.araedit->hasFocus());
-    QCOMPARE(f.stok->FieldByName(QStringLiteral("KDVDAHIL"))->DisplayFormat(), QStringLiteral("#,###,##0.00"));
+    QCOMPARE(f.sstoklistesi->stok->FieldByName(QStringLiteral("KDVDAHIL"))->DisplayFormat(), QStringLiteral("#,###,##0.00"));
 
     // A word of the first item finds it; "Ara" is the same as Enter.
-    const QString kelime = f.stok->FieldByName(QStringLiteral("ADI"))->AsString().section(u' ', 0, 0);
+    const QString kelime = f.sstoklistesi->stok->FieldByName(QStringLiteral("ADI"))->AsString().section(u' ', 0, 0);
     f.araedit->setText(kelime);
     f.SpeedButton2->click();
     QTRY_VERIFY_WITH_TIMEOUT(bitti(f), 10000);
-    QVERIFY(f.stok->RecordCount() > 0);
-    QCOMPARE(f.stok->RecordCount(), sunucuSatirSayisi(f, kelime));
+    QVERIFY(f.sstoklistesi->stok->RecordCount() > 0);
+    QCOMPARE(f.sstoklistesi->stok->RecordCount(), sunucuSatirSayisi(f, kelime));
     QCOMPARE(f.araedit->selectedText(), kelime);
 
     // No match is no failure.
     ara(f, QStringLiteral("QQZZXXWW"));
     QTRY_VERIFY_WITH_TIMEOUT(bitti(f), 10000);
     QCOMPARE(baslik(f), QStringLiteral("0=Stok Listesi"));
-    QCOMPARE(f.cxGrid1DBTableView1->RowCount(), 0);
+    QCOMPARE(f.sstoklistesi->cxGrid1DBTableView1->RowCount(), 0);
     QVERIFY(!QApplication::activeModalWidget());
 
     // "Temizle" empties the list and the box.
     ara(f, kelime);
     QTRY_VERIFY_WITH_TIMEOUT(bitti(f), 10000);
     f.SpeedButton1->click();
-    QCOMPARE(f.stok->RecordCount(), 0);
+    QCOMPARE(f.sstoklistesi->stok->RecordCount(), 0);
     QCOMPARE(baslik(f), QStringLiteral("Stok Listesi"));
     QCOMPARE(f.araedit->text(), QString());
 }
@@ -138,10 +143,10 @@ void TestStokArama::failingFirstSearchLeavesAnEmptyList()
     QTest::qWait(100);
     QVERIFY(!QApplication::activeModalWidget()); // shown once
     QCOMPARE(dialogs.seen().size(), 1);
-    QCOMPARE(f.stok->RecordCount(), 0);
-    QCOMPARE(f.cxGrid1DBTableView1->RowCount(), 0);
+    QCOMPARE(f.sstoklistesi->stok->RecordCount(), 0);
+    QCOMPARE(f.sstoklistesi->cxGrid1DBTableView1->RowCount(), 0);
     QCOMPARE(baslik(f), QStringLiteral("Stok Listesi"));
-    QCOMPARE(f.cxGrid1DBTableView1->DataSource(), f.DataSource1);
+    QCOMPARE(f.sstoklistesi->cxGrid1DBTableView1->DataSource(), f.sstoklistesi->DataSource1);
     QVERIFY(!f.gifstokara->isVisible());
 }
 
@@ -155,13 +160,13 @@ void TestStokArama::duringASearchClearAndResizeDoNothing()
     TForm1 &f = *form;
     f.setWindowState(Qt::WindowNoState);
     f.show();
-    TGridColumn *adi = f.cxGrid1DBTableView1->ColumnByFieldName(QStringLiteral("ADI"));
+    TGridColumn *adi = f.sstoklistesi->cxGrid1DBTableView1->ColumnByFieldName(QStringLiteral("ADI"));
     // Widths of the description column after a fit of a grid this wide (wide layout: weights 22).
-    auto beklenen = [&f] { return 3 * int((f.cxGrid1->width() - 30) / 22.0); };
+    auto beklenen = [&f] { return 3 * int((f.sstoklistesi->cxGrid1->width() - 30) / 22.0); };
     f.resize(1600, 700);
     QTRY_COMPARE(adi->Width(), beklenen());
     QVERIFY(!fiyatBilgisi(f)->Visible());
-    QCOMPARE(f.cxGrid1DBTableView1->DataRowHeight(), 60);
+    QCOMPARE(f.sstoklistesi->cxGrid1DBTableView1->DataRowHeight(), 60);
     const int once = adi->Width();
 
     ara(f, QStringLiteral("FREN"));
@@ -170,7 +175,7 @@ void TestStokArama::duringASearchClearAndResizeDoNothing()
     QCOMPARE(f.araedit->text(), QStringLiteral("FREN"));
     f.SpeedButton2->click(); // no second search
     f.resize(1400, 700);
-    QTRY_VERIFY(f.cxGrid1->width() < 1400);
+    QTRY_VERIFY(f.sstoklistesi->cxGrid1->width() < 1400);
     QCOMPARE(adi->Width(), once);
 
     QTRY_VERIFY_WITH_TIMEOUT(bitti(f), 10000);

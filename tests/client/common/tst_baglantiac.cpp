@@ -1,9 +1,13 @@
 // The connection opener against the real server: refused connections, a closed port,
-// and a caller on a background thread.
+// and a caller on a background thread; and the server-call helper built on it.
 #include "childprocess.h"
 #include "dialogs.h"
+#include "exception.h"
 #include "modaldialog.h"
+#include "proxim.h"
 #include "sqlconnection.h"
+#include "sunucucagrisi.h"
+#include "table.h"
 #include "testmain.h"
 #include "utils.h"
 
@@ -50,6 +54,8 @@ private Q_SLOTS:
     void closedPort_data();
     void closedPort();
     void backgroundCallerWaitsForEachBox();
+    void serverCallOnADownServer();
+    void serverCallClosesAfterAnyEnd();
 
 private:
     bool startServer(testsupport::ChildProcess &server, const QStringList &faults);
@@ -166,6 +172,52 @@ void TestBaglantiAc::backgroundCallerWaitsForEachBox()
     QCOMPARE(dialogs.seen().size(), 2);
     QVERIFY(shownOnUiThread);
     QVERIFY(callerWaiting);
+}
+
+void TestBaglantiAc::serverCallOnADownServer()
+{
+    const int port = unusedPort();
+    platform::TSQLConnection bagc;
+    bagc.SetHostName(QStringLiteral("127.0.0.1"));
+    bagc.SetPort(QString::number(port));
+
+    testsupport::ModalDialogHelper dialogs;
+    expectAttemptBoxes(dialogs, 11, port);
+    dialogs.expect(QStringLiteral("Tamam"), QStringLiteral("Hata"), BaglantiHataMesaji());
+    bool called = false;
+    const bool ok =
+        KlondaSunucuCagrisi(bagc, TBaglantiMesaji::Son, [&](TServerMethods1Client &) { called = true; });
+
+    KORVEL_VERIFY_DIALOGS(dialogs);
+    QVERIFY(!ok);
+    QVERIFY(!called);
+    QVERIFY(!bagc.Connected());
+}
+
+void TestBaglantiAc::serverCallClosesAfterAnyEnd()
+{
+    testsupport::ChildProcess server;
+    QVERIFY(startServer(server, {QStringLiteral("fail=KargoVer:kargo listesi yok")}));
+    platform::TSQLConnection c;
+    c.SetHostName(QStringLiteral("127.0.0.1"));
+    c.SetPort(QString::number(server.port()));
+
+    int kinds = -1;
+    QVERIFY(SunucuCagrisi(c, TBaglantiMesaji::Son,
+                          [&](TServerMethods1Client &p) { kinds = p.TeslimVer()->rowCount(); }));
+    QVERIFY(kinds > 0);
+    QVERIFY(!c.Connected());
+
+    // A failing call reaches the caller with the server's text; the connection is closed all the same.
+    QString error;
+    try {
+        SunucuCagrisi(c, TBaglantiMesaji::Son, [](TServerMethods1Client &p) { p.KargoVer(); });
+    } catch (const platform::Exception &e) {
+        error = e.Message();
+    }
+    QVERIFY2(error.contains(QStringLiteral("kargo listesi yok")), qPrintable(error));
+    QVERIFY(!c.Connected());
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 KORVEL_TEST_MAIN(TestBaglantiAc)

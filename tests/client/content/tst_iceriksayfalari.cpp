@@ -1,14 +1,17 @@
 // The promotional pages of the main window against the real server: the start-up counts,
 // the three loads, the announcement action, the role rules and failing calls.
-#include "anapencere.h"
+#include "pencerefixture.h"
 #include "beklesinu.h"
 #include "clientdataset.h"
 #include "dialogs.h"
+#include "duyurularsayfasi.h"
 #include "gifresim.h"
 #include "gridview.h"
+#include "kampanyalisayfasi.h"
 #include "modaldialog.h"
 #include "testmain.h"
 #include "unit1.h"
+#include "yenistoklarsayfasi.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -23,6 +26,17 @@ namespace {
 QString caption(TForm1 &f, QWidget *page)
 {
     return f.sPageControl1->tabText(f.sPageControl1->indexOf(page));
+}
+
+// The main window's pages and animations that are not this library's, by their names.
+QWidget *tab(TForm1 &f, const char *name)
+{
+    return f.sPageControl1->findChild<QWidget *>(QString::fromLatin1(name));
+}
+
+TGifResim *gif(TForm1 &f, const char *name)
+{
+    return f.findChild<TGifResim *>(QString::fromLatin1(name));
 }
 
 bool idle()
@@ -91,49 +105,53 @@ void TestIcerikSayfalari::tabsLoadAndCarryTheirCounts()
 {
     TForm1 &f = *m_form;
     // Start-up: every count caption is written, the balance in the locale's form.
-    QTRY_VERIFY_WITH_TIMEOUT(caption(f, f.sTabbakiyeler).endsWith(QStringLiteral("=Bakiyeler")), 15000);
-    QVERIFY(QRegularExpression(QStringLiteral("^\\d+=Sepet$")).match(caption(f, f.ssepet)).hasMatch());
+    QTRY_VERIFY_WITH_TIMEOUT(caption(f, tab(f, "sTabbakiyeler")).endsWith(QStringLiteral("=Bakiyeler")), 15000);
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d+=Sepet$")).match(caption(f, tab(f, "ssepet"))).hasMatch());
     QVERIFY(QRegularExpression(QStringLiteral("^\\d+=Yeni Stoklar$")).match(caption(f, f.syeniler)).hasMatch());
     QVERIFY(QRegularExpression(QStringLiteral("^\\d+=Kampanyalı$")).match(caption(f, f.skampanyali)).hasMatch());
     QVERIFY(QRegularExpression(QStringLiteral("^\\d+=Duyurular$")).match(caption(f, f.sTabSheetduyuru)).hasMatch());
-    QVERIFY(QRegularExpression(QStringLiteral("^-?\\d+(,\\d+)?=Bakiyeler$")).match(caption(f, f.sTabbakiyeler)).hasMatch());
+    QVERIFY(QRegularExpression(QStringLiteral("^-?\\d+(,\\d+)?=Bakiyeler$"))
+                .match(caption(f, tab(f, "sTabbakiyeler")))
+                .hasMatch());
 
-    QVERIFY(openPage(f, f.syeniler, f.cxGrid6));
-    QVERIFY(f.YENILER->RecordCount() > 0);
-    QCOMPARE(caption(f, f.syeniler), QStringLiteral("%1=Yeni Stoklar").arg(f.YENILER->RecordCount()));
-    QCOMPARE(f.cxGridDBTableView5->RowCount(), f.YENILER->RecordCount());
-    QCOMPARE(f.cxGridDBTableView5->DataSource(), f.DataSource_yeniler);
-    QVERIFY(!f.gifyeniler->isVisible());
+    QVERIFY(openPage(f, f.syeniler, f.syeniler->cxGrid6));
+    QVERIFY(f.syeniler->YENILER->RecordCount() > 0);
+    QCOMPARE(caption(f, f.syeniler), QStringLiteral("%1=Yeni Stoklar").arg(f.syeniler->YENILER->RecordCount()));
+    QCOMPARE(f.syeniler->cxGridDBTableView5->RowCount(), f.syeniler->YENILER->RecordCount());
+    QCOMPARE(f.syeniler->cxGridDBTableView5->DataSource(), f.syeniler->DataSource_yeniler);
+    QVERIFY(!gif(f, "gifyeniler")->isVisible());
     // Every column the view names exists in the answer.
-    for (int i = 0; i < f.cxGridDBTableView5->ColumnCount(); ++i)
-        QVERIFY2(f.cxGridDBTableView5->Columns(i)->Field(), qPrintable(f.cxGridDBTableView5->Columns(i)->FieldName()));
-    QCOMPARE(f.YENILER->FieldByName(QStringLiteral("NETFIYAT"))->DisplayFormat(), QStringLiteral("#,###,##0.00"));
+    for (int i = 0; i < f.syeniler->cxGridDBTableView5->ColumnCount(); ++i)
+        QVERIFY2(f.syeniler->cxGridDBTableView5->Columns(i)->Field(),
+                 qPrintable(f.syeniler->cxGridDBTableView5->Columns(i)->FieldName()));
+    QCOMPARE(f.syeniler->YENILER->FieldByName(QStringLiteral("NETFIYAT"))->DisplayFormat(),
+             QStringLiteral("#,###,##0.00"));
 
-    QVERIFY(openPage(f, f.skampanyali, f.cxkampanyali));
-    QVERIFY(f.kampstok->RecordCount() > 0);
-    QCOMPARE(caption(f, f.skampanyali), QStringLiteral("%1=Kampanyalı").arg(f.kampstok->RecordCount()));
-    for (int i = 0; i < f.cxGridDBTableViewkampanyali->ColumnCount(); ++i) {
-        const TGridColumn *c = f.cxGridDBTableViewkampanyali->Columns(i);
+    QVERIFY(openPage(f, f.skampanyali, f.skampanyali->cxkampanyali));
+    QVERIFY(f.skampanyali->kampstok->RecordCount() > 0);
+    QCOMPARE(caption(f, f.skampanyali), QStringLiteral("%1=Kampanyalı").arg(f.skampanyali->kampstok->RecordCount()));
+    for (int i = 0; i < f.skampanyali->cxGridDBTableViewkampanyali->ColumnCount(); ++i) {
+        const TGridColumn *c = f.skampanyali->cxGridDBTableViewkampanyali->Columns(i);
         QVERIFY2(c->Field(), qPrintable(c->FieldName()));
     }
 
     const QString duyuruCaption = caption(f, f.sTabSheetduyuru);
-    QVERIFY(openPage(f, f.sTabSheetduyuru, f.cxGridduyuru));
-    TGridView *duyurular = f.cxGridduyuruBandedDuyuru;
+    QVERIFY(openPage(f, f.sTabSheetduyuru, f.sTabSheetduyuru->cxGridduyuru));
+    TGridView *duyurular = f.sTabSheetduyuru->cxGridduyuruBandedDuyuru;
     QCOMPARE(duyurular->RowCount(), 5);
     QVERIFY(duyurular->Value(0, duyurular->Columns(0)).toByteArray().startsWith("\xFF\xD8")); // a JPEG
     QCOMPARE(duyurular->Value(0, duyurular->Columns(2)).toString(), QStringLiteral("FREN"));
     QCOMPARE(caption(f, f.sTabSheetduyuru), duyuruCaption); // not this load's count
     // Reloading rebuilds the rows instead of adding to them.
-    f.sPageControl1->setCurrentWidget(f.sstoklistesi);
-    QVERIFY(openPage(f, f.sTabSheetduyuru, f.cxGridduyuru));
+    f.sPageControl1->setCurrentWidget(tab(f, "sstoklistesi"));
+    QVERIFY(openPage(f, f.sTabSheetduyuru, f.sTabSheetduyuru->cxGridduyuru));
     QCOMPARE(duyurular->RowCount(), 5);
 
     // No new items: the caption says so.
     QVERIFY(sql(QStringLiteral("UPDATE stoklar SET yeni = 0")));
-    f.sPageControl1->setCurrentWidget(f.sstoklistesi);
-    QVERIFY(openPage(f, f.syeniler, f.cxGrid6));
-    QCOMPARE(f.YENILER->RecordCount(), 0);
+    f.sPageControl1->setCurrentWidget(tab(f, "sstoklistesi"));
+    QVERIFY(openPage(f, f.syeniler, f.syeniler->cxGrid6));
+    QCOMPARE(f.syeniler->YENILER->RecordCount(), 0);
     QCOMPARE(caption(f, f.syeniler), QStringLiteral("0=Yeni Stoklar"));
     QVERIFY(sql(QStringLiteral("UPDATE stoklar SET yeni = 1 WHERE stokno % 3 = 0")));
 }
@@ -158,10 +176,10 @@ void TestIcerikSayfalari::announcementAction()
     QFETCH(QString, page);
     QFETCH(QString, searchText);
     TForm1 &f = *m_form;
-    f.sPageControl1->setCurrentWidget(f.sstoklistesi);
-    QVERIFY(openPage(f, f.sTabSheetduyuru, f.cxGridduyuru));
+    f.sPageControl1->setCurrentWidget(tab(f, "sstoklistesi"));
+    QVERIFY(openPage(f, f.sTabSheetduyuru, f.sTabSheetduyuru->cxGridduyuru));
     f.araedit->setText(QStringLiteral("ONCEKI"));
-    TGridView *v = f.cxGridduyuruBandedDuyuru;
+    TGridView *v = f.sTabSheetduyuru->cxGridduyuruBandedDuyuru;
     v->ClearRecords();
     const int r = v->AppendRecord();
     v->SetValue(r, v->Columns(2), arama);
@@ -179,7 +197,7 @@ void TestIcerikSayfalari::rolesSwitchTheStockViews()
     {
         auto f = anapencere::ac(1);
         QVERIFY(f);
-        for (TGridView *v : {f->cxGridDBTableView5, f->cxGridDBTableViewkampanyali})
+        for (TGridView *v : {f->syeniler->cxGridDBTableView5, f->skampanyali->cxGridDBTableViewkampanyali})
             for (const char *field : {"KALAN", "ALINANSIPARIS", "VERILENSIPARIS"}) {
                 const TGridColumn *c = v->ColumnByFieldName(QString::fromLatin1(field));
                 QVERIFY(c->Visible() && c->VisibleForCustomization());
@@ -192,16 +210,16 @@ void TestIcerikSayfalari::rolesSwitchTheStockViews()
     QVERIFY(f);
     QVERIFY(!f->sPageControl1->isTabVisible(f->sPageControl1->indexOf(f->skampanyali)));
     for (const char *field : {"K", "KAMPFIYAT"}) {
-        const TGridColumn *c = f->cxGridDBTableView5->ColumnByFieldName(QString::fromLatin1(field));
+        const TGridColumn *c = f->syeniler->cxGridDBTableView5->ColumnByFieldName(QString::fromLatin1(field));
         QVERIFY(!c->Visible() && !c->VisibleForCustomization());
     }
-    QVERIFY(!f->cxGridDBTableView5->ColumnByFieldName(QStringLiteral("KALAN"))->Visible());
+    QVERIFY(!f->syeniler->cxGridDBTableView5->ColumnByFieldName(QStringLiteral("KALAN"))->Visible());
     // Nor does an announcement lead there.
-    TGridView *v = f->cxGridduyuruBandedDuyuru;
+    TGridView *v = f->sTabSheetduyuru->cxGridduyuruBandedDuyuru;
     v->SetValue(v->AppendRecord(), v->Columns(2), QStringLiteral("#KAMPANYA#"));
     v->SetFocusedRow(0);
     Q_EMIT v->DblClick();
-    QCOMPARE(f->sPageControl1->currentWidget(), f->sstoklistesi);
+    QCOMPARE(f->sPageControl1->currentWidget(), tab(*f, "sstoklistesi"));
     QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
     QVERIFY(m_server.kullaniciSec(0));
 }
@@ -222,9 +240,11 @@ void TestIcerikSayfalari::failedCallsKeepCaptionsAndEndTheLoad()
     QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
     QCOMPARE(caption(f, f.sTabSheetduyuru), QStringLiteral("%1=Duyurular").arg(f._acilisadet));
     QCOMPARE(caption(f, f.syeniler), QStringLiteral("Yeni Stoklar"));
-    QCOMPARE(caption(f, f.sTabbakiyeler), QStringLiteral("Bakiyeler"));
+    QCOMPARE(caption(f, tab(f, "sTabbakiyeler")), QStringLiteral("Bakiyeler"));
 
-    for (auto [page, grid] : {std::pair{f.syeniler, f.cxGrid6}, std::pair{f.sTabSheetduyuru, f.cxGridduyuru}}) {
+    using PageGrid = std::pair<QWidget *, QWidget *>;
+    for (auto [page, grid] :
+         {PageGrid{f.syeniler, f.syeniler->cxGrid6}, PageGrid{f.sTabSheetduyuru, f.sTabSheetduyuru->cxGridduyuru}}) {
         const QString before = caption(f, page);
         testsupport::ModalDialogHelper dialogs(15000);
         dialogs.expect(QStringLiteral("Tamam"), QStringLiteral("Hata"), QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
@@ -235,9 +255,9 @@ void TestIcerikSayfalari::failedCallsKeepCaptionsAndEndTheLoad()
         QTest::qWait(100);
         QVERIFY(!QApplication::activeModalWidget()); // shown once
     }
-    QVERIFY(!f.gifyeniler->isVisible());
-    QVERIFY(!f.gifduyuru->isVisible());
-    QVERIFY(!f.cxGridduyuruBandedDuyuru->UpdateLocked());
+    QVERIFY(!gif(f, "gifyeniler")->isVisible());
+    QVERIFY(!gif(f, "gifduyuru")->isVisible());
+    QVERIFY(!f.sTabSheetduyuru->cxGridduyuruBandedDuyuru->UpdateLocked());
 }
 
 KORVEL_TEST_MAIN(TestIcerikSayfalari)

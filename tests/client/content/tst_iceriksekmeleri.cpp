@@ -1,9 +1,10 @@
-// The promotional pages without a server: picture text, announcement actions, the
-// announcement rows, the caption texts and the column fit.
+// The promotional pages' pure functions: picture text, announcement actions, the
+// announcement rows, the caption texts and the column fit of the new-items view.
 #include "clientdataset.h"
 #include "exception.h"
 #include "gridview.h"
 #include "iceriksekmeleri.h"
+#include "kolontanimi.h"
 #include "mobilstokunit.h"
 #include "table.h"
 #include "testmain.h"
@@ -39,8 +40,8 @@ wire::Table balon(std::initializer_list<QVariantList> rows)
 wire::Table yeniStoklar()
 {
     wire::Table t;
-    const char *names[] = {"BARKOD", "ADI", "FINISHKOD", "BIRIM", "MARKA", "MODEL", "K", "LISTEFIYAT1", "KAMPFIYAT",
-                           "INDIRIMYAZI", "NETFIYAT", "KDVDAHIL"};
+    const char *names[] = {"BARKOD", "ADI",         "FINISHKOD", "BIRIM",       "MARKA",    "MODEL",
+                           "K",      "LISTEFIYAT1", "KAMPFIYAT", "INDIRIMYAZI", "NETFIYAT", "KDVDAHIL"};
     for (const char *n : names) {
         const bool number = QByteArray(n).contains("FIYAT") || QByteArray(n) == "KDVDAHIL";
         t.addColumn({QString::fromLatin1(n),
@@ -265,7 +266,7 @@ void TestIcerikSekmeleri::columnFit()
         sum += c->Tag();
     QCOMPARE(sum, 20);
 
-    KolonlariYay(view, 1030, ekran);
+    kolon::KolonlariYay(view, ekran, 1030);
     if (agirlikli) {
         for (const TGridColumn *c : view.VisibleColumns())
             QCOMPARE(c->Width(), c->Tag() * 50);

@@ -1,6 +1,6 @@
 // The login window against the real substitute server: remembered credentials, the Enter
-// keys, the credential check, the LAN switch and the ways the login ends the process
-// (each run in a child process whose exit code is checked).
+// keys, the credential check, the LAN switch, GirisYap, and the ways the login ends the
+// program (each run in a child process whose main returns the code the program would).
 #include "baglantiu.h"
 #include "beklesinu.h"
 #include "buildconfig.h"
@@ -11,6 +11,7 @@
 #include "girisformu.h"
 #include "inidosyasi.h"
 #include "modaldialog.h"
+#include "oturum.h"
 #include "sahteipservisi.h"
 #include "sqlconnection.h"
 #include "testmain.h"
@@ -33,6 +34,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -71,6 +73,24 @@ QString ayarYolu()
     return Tgirisform::AyarDosyasi();
 }
 
+// Windows that come up once the program's end was requested: there must be none.
+class SonrakiPencereler : public QObject {
+public:
+    QStringList gorulen;
+
+protected:
+    bool eventFilter(QObject *nesne, QEvent *olay) override
+    {
+        if (olay->type() == QEvent::Show && platform::ExitRequested()) {
+            if (auto *w = qobject_cast<QWidget *>(nesne); w && w->isWindow())
+                gorulen << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->windowTitle();
+        }
+        return false;
+    }
+};
+
+int girisSenaryosu(const QByteArray &senaryo);
+
 } // namespace
 
 class TstGirisForm : public QObject {
@@ -79,17 +99,10 @@ class TstGirisForm : public QObject {
     testsupport::ChildProcess m_server;
     QString m_ipAdresi;
 
-    void senaryoCalistir(const QByteArray &senaryo);
-
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        if (qEnvironmentVariableIsSet(SenaryoDegiskeni)) {
-            senaryoCalistir(qgetenv(SenaryoDegiskeni));
-            std::fflush(stdout);
-            std::_Exit(3); // the scenario came back: the process was not ended by the login
-        }
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
         const QString db = m_dir.filePath(QStringLiteral("b2b.sqlite"));
         QVERIFY2(m_server.start(QStringLiteral(KORVEL_SERVER_BIN),
@@ -381,13 +394,43 @@ private Q_SLOTS:
         QCOMPARE(g.bilgi.Disip(), QStringLiteral("198.51.100.9"));
     }
 
+    void girisYapAdmits()
+    {
+        TOturum oturum;
+        oturum.Baglanti().SetPort(QString::number(m_server.port()));
+        testsupport::ModalDialogHelper dialogs(20000);
+        testsupport::DialogAnswer giris;
+        giris.button = QStringLiteral("Giriş");
+        giris.title = QStringLiteral("Giriş");
+        giris.inspect = [](QWidget *w) {
+            auto *form = qobject_cast<Tgirisform *>(w);
+            QVERIFY(form);
+            form->idsi = QStringLiteral("PC-OK");
+            form->adi->setText(QStringLiteral("ALI"));
+            form->sifre->setText(QStringLiteral("SIFRE1"));
+        };
+        dialogs.expect(giris);
+        QVERIFY(GirisYap(oturum));
+        KORVEL_VERIFY_DIALOGS(dialogs);
+        QVERIFY(!platform::ExitRequested());
+        // The login filled the session's own record and pointed its connection at the server.
+        QCOMPARE(oturum.Bilgi().ADI(), QStringLiteral("ALI"));
+        QVERIFY(oturum.Bilgi().Varmi());
+        QCOMPARE(oturum.Bilgi().Disip(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(oturum.Baglanti().HostName(), SunucuAdresi());
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->metaObject()->className()));
+    }
+
     void endsTheProcess_data()
     {
         QTest::addColumn<QByteArray>("senaryo");
         QTest::addColumn<QString>("cikti");
         QTest::newRow("Vazgeç while idle") << QByteArray("vazgec") << QString();
+        QTest::newRow("close box") << QByteArray("kapat") << QString();
         QTest::newRow("Vazgeç while the external address is awaited") << QByteArray("vazgec-beklerken") << QString();
         QTest::newRow("another version goes to the update") << QByteArray("surum") << QString();
+        QTest::newRow("blank external address at the login call") << QByteArray("bos-disip") << QString();
         QTest::newRow("unknown computer opens the request form")
             << QByteArray("bilinmeyen")
             << QStringLiteral("Korvel Oto Yedek Parça B2B İstek Formu|%1formmailgonder.aspx?carino=0&kullanici=%20&id=%2")
@@ -411,55 +454,127 @@ private Q_SLOTS:
         QVERIFY(cocuk.waitForFinished(60000));
         const QString cikis = QString::fromUtf8(cocuk.readAllStandardOutput());
         QCOMPARE(cocuk.exitStatus(), QProcess::NormalExit);
+        // 0: the program's end was requested with code 0, and main returned it.
         QVERIFY2(cocuk.exitCode() == 0, qPrintable(QStringLiteral("exit %1\n%2").arg(cocuk.exitCode()).arg(cikis)));
         if (!cikti.isEmpty())
             QVERIFY2(cikis.contains(u"sonuç|" + cikti), qPrintable(cikis));
     }
 };
 
-// In the child process: drive the login to one of its ends. Returning means it did not end.
-void TstGirisForm::senaryoCalistir(const QByteArray &senaryo)
+namespace {
+
+// In the child process: the program's start up to the login, as main runs it, driven to
+// one of the login's ends. Returns what main would return: the requested exit code, or
+// 3 when the login did not end that way (the reasons on standard output).
+int girisSenaryosu(const QByteArray &senaryo)
 {
     const int port = qEnvironmentVariableIntValue("KORVEL_GIRIS_PORT");
     const int webPort = qEnvironmentVariableIntValue("KORVEL_GIRIS_WEBPORT");
+    QStringList sorunlar;
     SetDisIpAdresi(QStringLiteral("http://127.0.0.1:%1/ip").arg(webPort));
-    const QString id = senaryo == "surum" ? QStringLiteral("PC-ESKI") : QStringLiteral("PC-YOK-%1").arg(webPort);
-    auto *g = new Giris(port, id);
-    SetWebAdresi(QStringLiteral("http://127.0.0.1:%1/").arg(webPort));
-    g->yaz(QStringLiteral("X"), QStringLiteral("Y"));
+    std::optional<SahteIpServisi> servis;
+    if (senaryo == "bos-disip") {
+        // The first answer lets the login start; the one taken at the login call is blank.
+        servis.emplace(QList<SahteIpServisi::Cevap>{{200, "203.0.113.5\n"}, {200, " "}});
+        SetDisIpAdresi(servis->adres());
+    }
 
-    QEventLoop dongu;
-    QTimer::singleShot(45000, &dongu, &QEventLoop::quit);
-    if (senaryo == "vazgec") {
-        QTimer::singleShot(0, g->form->Button2, &QPushButton::click);
-    } else if (senaryo == "vazgec-beklerken") {
-        // A service that never answers keeps the login in its first step.
-        QTcpServer kapali;
-        kapali.listen(QHostAddress::LocalHost, 0);
-        SetDisIpAdresi(QStringLiteral("http://127.0.0.1:%1/ip").arg(kapali.serverPort()));
-        kapali.close();
-        g->form->Button1->click();
-        QTimer::singleShot(1500, g->form->Button2, [g] {
-            if (g->form->Button1->text() == QStringLiteral("Bağlanıyor..."))
-                g->form->Button2->click();
-        });
-    } else {
-        g->form->Button1->click();
-        auto *bakici = new QTimer(&dongu);
-        QObject::connect(bakici, &QTimer::timeout, [bakici] {
-            auto *istek = qobject_cast<Tformistekyeni *>(QApplication::activeModalWidget());
-            if (!istek)
-                return;
-            bakici->stop();
+    // The user's part, once the login window is up. Wrong credentials except where the
+    // login must be admitted: a login that went on past its end would show a warning.
+    const auto girisAdimi = [&](Tgirisform &form) {
+        form.idsi = senaryo == "surum"       ? QStringLiteral("PC-ESKI")
+                    : senaryo == "bos-disip" ? QStringLiteral("PC-OK")
+                                             : QStringLiteral("PC-YOK-%1").arg(webPort);
+        SetWebAdresi(QStringLiteral("http://127.0.0.1:%1/").arg(webPort));
+        const bool dogru = senaryo == "bos-disip";
+        form.adi->setText(dogru ? QStringLiteral("ALI") : QStringLiteral("X"));
+        form.sifre->setText(dogru ? QStringLiteral("SIFRE1") : QStringLiteral("Y"));
+        if (senaryo == "vazgec") {
+            form.Button2->click();
+            return;
+        }
+        if (senaryo == "kapat") {
+            form.close();
+            return;
+        }
+        if (senaryo == "vazgec-beklerken") {
+            // A closed port: the external address is asked for again and again.
+            QTcpServer kapali;
+            kapali.listen(QHostAddress::LocalHost, 0);
+            SetDisIpAdresi(QStringLiteral("http://127.0.0.1:%1/ip").arg(kapali.serverPort()));
+            kapali.close();
+            QTimer::singleShot(300, &form, [&form, &sorunlar] {
+                if (form.Button1->text() != QStringLiteral("Bağlanıyor..."))
+                    sorunlar << QStringLiteral("giriş dış adresi beklemiyordu");
+                form.Button2->click();
+            });
+        }
+        form.Button1->click();
+    };
+
+    bool girisGoruldu = false;
+    QTimer bakici;
+    QObject::connect(&bakici, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *form = qobject_cast<Tgirisform *>(modal); form && !girisGoruldu) {
+            girisGoruldu = true;
+            girisAdimi(*form);
+        } else if (auto *istek = qobject_cast<Tformistekyeni *>(modal); istek && istek->isVisible()) {
             std::printf("sonuç|%s|%s\n", istek->windowTitle().toUtf8().constData(),
                         istek->sitem->url().toString(QUrl::FullyEncoded).toUtf8().constData());
             std::fflush(stdout);
             istek->Button1->click();
-        });
-        bakici->start(50);
+        }
+    });
+    bakici.start(50);
+    QTimer sure;
+    sure.setSingleShot(true);
+    QObject::connect(&sure, &QTimer::timeout, [&sorunlar] {
+        sorunlar << QStringLiteral("giriş 45 saniyede bitmedi");
+        platform::RequestExit(3);
+    });
+    sure.start(45000);
+    SonrakiPencereler pencereler;
+    qApp->installEventFilter(&pencereler);
+
+    TOturum oturum;
+    oturum.Baglanti().SetPort(QString::number(port));
+    const bool girdi = GirisYap(oturum);
+    bakici.stop();
+    sure.stop();
+    if (girdi)
+        sorunlar << QStringLiteral("giriş kabul edildi");
+    if (!platform::ExitRequested())
+        sorunlar << QStringLiteral("program sonu istenmedi");
+    platform::FinishBackgroundWork(10000);
+    if (AsyncHavuzu()->activeThreadCount() > 0)
+        sorunlar << QStringLiteral("arka plan işi sürüyor");
+    qApp->removeEventFilter(&pencereler);
+    for (const QString &p : std::as_const(pencereler.gorulen))
+        sorunlar << u"program sonu istendikten sonra açılan pencere: " + p;
+    if (!sorunlar.isEmpty()) {
+        std::printf("sorun|%s\n", sorunlar.join(QStringLiteral("; ")).toUtf8().constData());
+        return 3;
     }
-    dongu.exec();
+    return platform::RequestedExitCode();
 }
 
-KORVEL_TEST_MAIN(TstGirisForm)
+} // namespace
+
+// Not KORVEL_TEST_MAIN: with a scenario set, this is the child, whose main returns the code
+// the program's main would.
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    testsupport::prepareTestEnvironment();
+    if (qEnvironmentVariableIsSet(SenaryoDegiskeni))
+        return girisSenaryosu(qgetenv(SenaryoDegiskeni));
+    TstGirisForm tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
 #include "tst_girisform.moc"

@@ -41,6 +41,3 @@ private:
     QPixmap FPicture;
     bool iptal = false; // set while the control is being destroyed
 };
-
-// The picture address of a stock item: the image base address and the stock number.
-QString StokResimAdresi(qint64 stokNo);

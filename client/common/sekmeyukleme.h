@@ -8,11 +8,11 @@
 //   y.Grid = cxGrid6; y.View = cxGridDBTableView5; y.Source = DataSource_yeniler;
 //   y.DataSet = YENILER; y.Animasyon = gifyeniler;
 //   y.Cagri = [carino](TServerMethods1Client &p, std::unique_ptr<TSonucBilgisi>) {
-//       return p.YenilerVer2(carino);
+//       return TabloKopyasi(p.YenilerVer2(carino));
 //   };
 //   y.Baslik = [this](const TClientDataSet &d, bool hata) { ... };
-//   SekmeYukle(y);          // a TForm1 member: supplies bagc and sbilgi
-#include <QPointer>
+//   SekmeYukle(y);          // a TSekmeSayfasi member: supplies the session context
+#include "table.h"
 
 #include <functional>
 #include <memory>
@@ -23,20 +23,11 @@ class TDataSource;
 class TGifResim;
 class TGridView;
 class TServerMethods1Client;
+class TOturum;
 class TSonucBilgisi;
-namespace platform {
-class TSQLConnection;
-}
-namespace wire {
-class Table;
-}
 
-// The record a load's two halves share: the window and the failure flag, plus whatever
-// a particular load keeps in a derived record.
-struct TYuklemeKaydi {
-    QPointer<QWidget> Form;
-    bool hata = false;
-};
+// A table the proxy answered with, as the load's own copy; a null table is an empty one.
+wire::Table TabloKopyasi(const wire::Table *tablo);
 
 struct TSekmeYukleme {
     QWidget *Grid = nullptr;        // disabled while loading
@@ -45,13 +36,13 @@ struct TSekmeYukleme {
     TClientDataSet *DataSet = nullptr;
     TGifResim *Animasyon = nullptr; // shown while loading
     // Background: the server call on a proxy over an open clone. `bilgi` is a fresh copy
-    // of the session record for methods that take one. The table stays the proxy's.
-    std::function<const wire::Table *(TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi> bilgi)> Cagri;
+    // of the session record for methods that take one.
+    std::function<wire::Table(TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi> bilgi)> Cagri;
     // UI thread, after the content was replaced (or the load failed): writes the tab caption.
     std::function<void(const TClientDataSet &veri, bool hata)> Baslik;
 };
 
 // Starts the load and returns at once. The session record is copied here, on the UI
 // thread; the connection is cloned here as well, so the background never reads either.
-void SekmeYukle(const TSekmeYukleme &yukleme, QWidget *form, const platform::TSQLConnection &bagc,
-                const TSonucBilgisi &sbilgi);
+// The continuation is bound to `sayfa`: once the page is gone it does not run.
+void SekmeYukle(const TSekmeYukleme &yukleme, QObject *sayfa, const TOturum &oturum);

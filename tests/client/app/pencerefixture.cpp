@@ -1,7 +1,9 @@
-#include "anapencere.h"
+#include "pencerefixture.h"
 
 #include "disip.h"
+#include "girisformu.h"
 #include "modaldialog.h"
+#include "oturum.h"
 #include "unit1.h"
 #include "utils.h"
 #include "utilsmachine.h"
@@ -57,9 +59,11 @@ bool Sunucu::baslat(const QStringList &faults)
     }
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
     m_db = m_dir.filePath(QStringLiteral("b2b.sqlite"));
-    QStringList args{QStringLiteral("--db"), m_db, QStringLiteral("--port"), QStringLiteral("0"),
-                     QStringLiteral("--web-port"), QStringLiteral("0"), QStringLiteral("--demo"),
-                     QStringLiteral("--demo-stock"), QStringLiteral("60"), QStringLiteral("--demo-accounts"),
+    QStringList args{QStringLiteral("--db"),       m_db,
+                     QStringLiteral("--port"),     QStringLiteral("0"),
+                     QStringLiteral("--web-port"), QStringLiteral("0"),
+                     QStringLiteral("--demo"),     QStringLiteral("--demo-stock"),
+                     QStringLiteral("60"),         QStringLiteral("--demo-accounts"),
                      QStringLiteral("3")};
     for (const QString &f : faults)
         args << QStringLiteral("--fault") << f;
@@ -102,12 +106,18 @@ std::unique_ptr<TForm1> ac(int tip)
         form->findChild<QLineEdit *>(QStringLiteral("sifre"))->setText(sifre(tip));
     };
     dialogs.expect(login);
-    auto f = std::make_unique<TForm1>();
+    // As the program does: the login on a session context, then the window takes it over.
+    auto oturum = std::make_unique<TOturum>();
+    const bool girdi = GirisYap(*oturum);
     if (!dialogs.waitDone()) {
         qWarning("login not answered: %s", qPrintable(dialogs.failure()));
         return nullptr;
     }
-    return f;
+    if (!girdi) {
+        qWarning("login not accepted");
+        return nullptr;
+    }
+    return std::make_unique<TForm1>(std::move(oturum));
 }
 
 } // namespace anapencere

@@ -5,9 +5,10 @@
 #include "datasource.h"
 #include "gifresim.h"
 #include "gridview.h"
+#include "oturum.h"
 #include "proxim.h"
 #include "sqlconnection.h"
-#include "table.h"
+#include "sunucucagrisi.h"
 #include "utils.h"
 
 #include <QVariant>
@@ -28,7 +29,8 @@ int bump(QObject *o, const char *name, int delta)
     return v;
 }
 
-struct TSekmeKaydi : TYuklemeKaydi {
+struct TSekmeKaydi {
+    bool hata = false;
     TSekmeYukleme Yukleme;
     std::unique_ptr<platform::TSQLConnection> Baglanti;
     std::unique_ptr<TSonucBilgisi> Bilgi;
@@ -40,18 +42,12 @@ void work(TSekmeKaydi &k)
 {
     k.hata = true;
     try {
-        if (!BaglantiAc(*k.Baglanti, false))
-            return;
         wire::Table sonuc;
-        {
-            TServerMethods1Client proxy(k.Baglanti.get());
-            const wire::Table *tablo = k.Yukleme.Cagri(proxy, std::move(k.Bilgi));
-            if (tablo)
-                sonuc = *tablo;
+        if (SunucuCagrisi(*k.Baglanti, TBaglantiMesaji::Yok,
+                          [&](TServerMethods1Client &proxy) { sonuc = k.Yukleme.Cagri(proxy, std::move(k.Bilgi)); })) {
+            k.Sonuc = std::make_unique<wire::Table>(std::move(sonuc));
+            k.hata = false;
         }
-        k.Baglanti->Close();
-        k.Sonuc = std::make_unique<wire::Table>(std::move(sonuc));
-        k.hata = false;
     } catch (const std::exception &e) {
         qWarning("tab load failed: %s", e.what());
     } catch (...) {
@@ -62,8 +58,6 @@ void work(TSekmeKaydi &k)
 
 void done(TSekmeKaydi &k)
 {
-    if (!k.Form)
-        return; // the window and its controls are gone
     const TSekmeYukleme &y = k.Yukleme;
     if (!k.hata && y.DataSet && k.Sonuc && k.Bilet > (y.DataSet->property(AppliedProperty).toInt())) {
         // Replace the content only while no view shows it and its controls are disabled.
@@ -100,15 +94,17 @@ void done(TSekmeKaydi &k)
 
 } // namespace
 
-void SekmeYukle(const TSekmeYukleme &yukleme, QWidget *form, const platform::TSQLConnection &bagc,
-                const TSonucBilgisi &sbilgi)
+wire::Table TabloKopyasi(const wire::Table *tablo)
+{
+    return tablo ? *tablo : wire::Table();
+}
+
+void SekmeYukle(const TSekmeYukleme &yukleme, QObject *sayfa, const TOturum &oturum)
 {
     auto k = std::make_shared<TSekmeKaydi>();
-    k->Form = form;
     k->Yukleme = yukleme;
-    k->Baglanti = bagc.Clone();
-    k->Bilgi = std::make_unique<TSonucBilgisi>();
-    k->Bilgi->Kopyala(sbilgi);
+    k->Baglanti = oturum.BaglantiKlonu();
+    k->Bilgi = oturum.BilgiKopyasi();
     if (yukleme.DataSet)
         k->Bilet = bump(yukleme.DataSet, StartedProperty, 1);
 
@@ -122,5 +118,5 @@ void SekmeYukle(const TSekmeYukleme &yukleme, QWidget *form, const platform::TSQ
         yukleme.View->SetDataSource(nullptr);
         yukleme.View->BeginUpdate();
     }
-    Async([k] { work(*k); })->Await([k] { done(*k); });
+    Async([k] { work(*k); })->Await(sayfa, [k] { done(*k); });
 }

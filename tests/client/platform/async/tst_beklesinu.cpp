@@ -16,6 +16,8 @@ private Q_SLOTS:
     void doneRunsWhenWorkThrows();
     void awaitReturnsBeforeWorkEnds();
     void manyWaitingTasksRunAtOnce();
+    void continuationSkippedOnceItsContextIsGone();
+    void handOverRunsOnTheUiThread();
 };
 
 void TestBeklesin::doneRunsAfterWorkOnTheUiThread()
@@ -75,6 +77,33 @@ void TestBeklesin::manyWaitingTasksRunAtOnce()
     QVERIFY(started.tryAcquire(Tasks, 5000));
     release.release(Tasks);
     QTRY_COMPARE(done, Tasks);
+}
+
+void TestBeklesin::continuationSkippedOnceItsContextIsGone()
+{
+    // A window closed while its load runs: the load ends, its continuation never runs.
+    QSemaphore release;
+    auto *window = new QObject;
+    bool skippedRan = false;
+    bool otherRan = false;
+    Async([&] { release.acquire(); })->Await(window, [&] { skippedRan = true; });
+    QObject other;
+    Async([] {})->Await(&other, [&] { otherRan = true; });
+    QTRY_VERIFY(otherRan);
+    delete window;
+    release.release();
+    QTRY_VERIFY_WITH_TIMEOUT(AsyncHavuzu()->waitForDone(0), 5000);
+    QTest::qWait(50);
+    QVERIFY(!skippedRan);
+}
+
+void TestBeklesin::handOverRunsOnTheUiThread()
+{
+    QThread *ranOn = nullptr;
+    bool done = false;
+    Async([&] { platform::RunOnUiThread([&] { ranOn = QThread::currentThread(); }); })->Await([&] { done = true; });
+    QTRY_VERIFY(done);
+    QCOMPARE(ranOn, qApp->thread());
 }
 
 KORVEL_TEST_MAIN(TestBeklesin)

@@ -5,8 +5,7 @@
 #include <QMovie>
 #include <QResizeEvent>
 
-TGifResim::TGifResim(QWidget *owner)
-    : QLabel(owner)
+TGifResim::TGifResim(QWidget *owner) : QLabel(owner)
 {
     setAlignment(Qt::AlignCenter);
     setAttribute(Qt::WA_TranslucentBackground);

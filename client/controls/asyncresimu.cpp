@@ -1,7 +1,5 @@
 #include "asyncresimu.h"
 
-#include "utils.h"
-
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -24,9 +22,7 @@ const char *bicim(const QString &tur)
 
 } // namespace
 
-TAsyncResim::TAsyncResim(QWidget *owner)
-    : QWidget(owner),
-      FHTTPClient(new QNetworkAccessManager(this))
+TAsyncResim::TAsyncResim(QWidget *owner) : QWidget(owner), FHTTPClient(new QNetworkAccessManager(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
 }
@@ -90,9 +86,4 @@ void TAsyncResim::paintEvent(QPaintEvent *)
     QRect hedef(QPoint(0, 0), boyut);
     hedef.moveCenter(rect().center());
     p.drawPixmap(hedef, FPicture);
-}
-
-QString StokResimAdresi(qint64 stokNo)
-{
-    return ResimAdresi() + QString::number(stokNo);
 }

@@ -1,0 +1,41 @@
+#pragma once
+// What a page may ask of the main window. Pages receive it by reference and never know the
+// window itself.
+#include <QString>
+
+class QWidget;
+class TClientDataSet;
+class TGridView;
+class TOturum;
+
+// The list a stock detail is opened from.
+enum class TAyrintiListesi { Stok, Yeni, Kampanyali };
+
+class IAnaPencere {
+public:
+    virtual ~IAnaPencere() = default;
+
+    // The session context of the run.
+    virtual TOturum &Oturum() = 0;
+
+    // Makes the page with this objectName the current tab; false when the user's role
+    // hides it (nothing changes then).
+    virtual bool SekmeyeGec(const QString &sayfaAdi) = 0;
+    // Writes a page's tab caption.
+    virtual void SekmeBasligiYaz(QWidget *sayfa, const QString &baslik) = 0;
+
+    // Reloads the cart of the session's account; its caption and totals follow.
+    virtual void SepetYenile() = 0;
+    // Opens the stock detail of the focused row of a list: the item's cart line when it
+    // is in the cart, otherwise a new line.
+    virtual void StokAyrintisiAc(TGridView &gorunum, TClientDataSet &veri, TAyrintiListesi liste) = 0;
+
+    // Runs the catalogue search for the text as if the user had typed it and pressed "Ara".
+    virtual void Ara(const QString &metin) = 0;
+    // Gives the search box the focus with its text selected (when it is usable).
+    virtual void AramaKutusunaDon() = 0;
+
+    // Asks for the spreadsheet file to save a list in (the main window's save dialog,
+    // filter "Excel|*.xls*"); empty when the user cancelled.
+    virtual QString ExcelDosyasiSor() = 0;
+};
