@@ -1,6 +1,7 @@
 // Draws the client's pictures: logo, icons, status pictures and the animated GIFs.
 // Run once after a change of the drawings: assetgen <client/assets directory>.
-// Qt writes no GIF, so a small GIF89a writer (popularity palette, LZW) is included.
+#include "gifencoder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -48,6 +49,8 @@ void save(const QImage &img, const QString &name)
 
 // ---------------------------------------------------------------- GIF writer
 
+// Reduces the frames to one shared palette (popularity) and hands them to the server's
+// giflib writer.
 class GifWriter {
 public:
     GifWriter(int w, int h) : m_w(w), m_h(h) {}
@@ -57,47 +60,12 @@ public:
     bool write(const QString &path)
     {
         buildPalette();
-        QByteArray out;
-        out += "GIF89a";
-        put16(out, m_w);
-        put16(out, m_h);
-        out += char(0xF7); // global table, 8 bits, 256 entries
-        out += char(0);
-        out += char(0);
-        for (int i = 0; i < 256; ++i) {
-            const QRgb c = i < int(m_palette.size()) ? m_palette[size_t(i)] : 0;
-            out += char(qRed(c));
-            out += char(qGreen(c));
-            out += char(qBlue(c));
-        }
-        // Loop for ever.
-        out += QByteArray::fromHex("21FF0B4E45545343415045322E300301000000");
-        for (const Frame &f : m_frames) {
-            out += char(0x21);
-            out += char(0xF9);
-            out += char(4);
-            out += char((2 << 2) | (m_transparent >= 0 ? 1 : 0));
-            put16(out, f.delay);
-            out += char(m_transparent >= 0 ? m_transparent : 0);
-            out += char(0);
-            out += char(0x2C);
-            put16(out, 0);
-            put16(out, 0);
-            put16(out, m_w);
-            put16(out, m_h);
-            out += char(0);
-            out += char(8);
-            const QByteArray data = lzw(indices(f.image));
-            for (qsizetype i = 0; i < data.size(); i += 255) {
-                const qsizetype n = std::min<qsizetype>(255, data.size() - i);
-                out += char(n);
-                out += data.mid(i, n);
-            }
-            out += char(0);
-        }
-        out += char(0x3B);
+        QList<store::IndexedGifFrame> frames;
+        for (const Frame &f : m_frames)
+            frames.append({indices(f.image), f.delay});
+        const QByteArray out = store::writeGif(frames, {m_palette, m_transparent, true});
         QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
+        return !out.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
     }
 
 private:
@@ -105,12 +73,6 @@ private:
         QImage image;
         int delay;
     };
-
-    static void put16(QByteArray &out, int v)
-    {
-        out += char(v & 0xFF);
-        out += char((v >> 8) & 0xFF);
-    }
 
     static bool clearPixel(QRgb c) { return qAlpha(c) < 128; }
     static QRgb opaque(QRgb c) { return qRgb(qRed(c), qGreen(c), qBlue(c)); }
@@ -151,7 +113,7 @@ private:
         int best = 0;
         long bestD = -1;
         for (int i = m_transparent >= 0 ? 1 : 0; i < int(m_palette.size()); ++i) {
-            const QRgb p = m_palette[size_t(i)];
+            const QRgb p = m_palette[i];
             const long dr = qRed(p) - qRed(c), dg = qGreen(p) - qGreen(c), db = qBlue(p) - qBlue(c);
             const long d = dr * dr * 3 + dg * dg * 4 + db * db * 2;
             if (bestD < 0 || d < bestD) {
@@ -163,71 +125,21 @@ private:
         return best;
     }
 
-    std::vector<int> indices(const QImage &img)
+    QImage indices(const QImage &img)
     {
-        std::vector<int> idx;
-        idx.reserve(size_t(m_w * m_h));
+        QImage idx(m_w, m_h, QImage::Format_Indexed8);
         for (int y = 0; y < m_h; ++y) {
             const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+            uchar *out = idx.scanLine(y);
             for (int x = 0; x < m_w; ++x)
-                idx.push_back(clearPixel(line[x]) ? m_transparent : nearest(opaque(line[x])));
+                out[x] = uchar(clearPixel(line[x]) ? m_transparent : nearest(opaque(line[x])));
         }
         return idx;
     }
 
-    static QByteArray lzw(const std::vector<int> &pixels)
-    {
-        const int minCode = 8, clearCode = 256;
-        QByteArray out;
-        quint32 bitBuf = 0;
-        int bitCount = 0;
-        int codeSize = minCode + 1;
-        auto putCode = [&](int code) {
-            bitBuf |= quint32(code) << bitCount;
-            bitCount += codeSize;
-            while (bitCount >= 8) {
-                out += char(bitBuf & 0xFF);
-                bitBuf >>= 8;
-                bitCount -= 8;
-            }
-        };
-        std::unordered_map<quint32, int> dict;
-        int maxCode = clearCode + 1;
-        putCode(clearCode);
-        int cur = -1;
-        for (int p : pixels) {
-            if (cur < 0) {
-                cur = p;
-                continue;
-            }
-            const quint32 key = (quint32(cur) << 8) | quint32(p);
-            if (auto it = dict.find(key); it != dict.end()) {
-                cur = it->second;
-                continue;
-            }
-            putCode(cur);
-            dict[key] = ++maxCode;
-            if (maxCode >= (1 << codeSize))
-                ++codeSize;
-            if (maxCode == 4095) {
-                putCode(clearCode);
-                dict.clear();
-                codeSize = minCode + 1;
-                maxCode = clearCode + 1;
-            }
-            cur = p;
-        }
-        putCode(cur);
-        putCode(clearCode);
-        putCode(clearCode + 1);
-        if (bitCount > 0)
-            out += char(bitBuf & 0xFF);
-        return out;
-    }
-
     int m_w, m_h;
     std::vector<Frame> m_frames;
-    std::vector<QRgb> m_palette;
+    QList<QRgb> m_palette;
     int m_transparent = -1;
     std::map<QRgb, int> m_cache;
 };
