@@ -104,6 +104,7 @@ int main(int argc, char *argv[])
         // fill is rolled back by the database).
         pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
         http::B2BServer server(store, table, settings, faults, options.threads);
+        server.setInstaller(options.installer);
         QString error;
         if (!server.start(options.host, options.port, options.webPort, &error)) {
             say(error);

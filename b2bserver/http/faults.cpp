@@ -7,11 +7,8 @@
 namespace http {
 
 FaultPlan::FaultPlan(const FaultPlan &other)
-    : m_refuse(other.m_refuse.load()),
-      m_delayMs(other.m_delayMs),
-      m_fail(other.m_fail),
-      m_truncate(other.m_truncate),
-      m_garble(other.m_garble)
+    : m_refuse(other.m_refuse.load()), m_delayMs(other.m_delayMs), m_fail(other.m_fail), m_truncate(other.m_truncate),
+      m_garble(other.m_garble), m_webStatus(other.m_webStatus), m_webTruncate(other.m_webTruncate)
 {
 }
 
@@ -22,6 +19,8 @@ FaultPlan &FaultPlan::operator=(const FaultPlan &other)
     m_fail = other.m_fail;
     m_truncate = other.m_truncate;
     m_garble = other.m_garble;
+    m_webStatus = other.m_webStatus;
+    m_webTruncate = other.m_webTruncate;
     return *this;
 }
 
@@ -66,6 +65,26 @@ FaultPlan FaultPlan::parse(const QStringList &specs)
             if (info->result != wire::ValueKind::Stream)
                 throw OptionError(QStringLiteral("%1 akış döndürmez; kesilemez.").arg(method));
             plan.m_truncate.insert(method, bytes);
+        } else if (key == QLatin1String("webstatus")) {
+            const int colon = value.lastIndexOf(QLatin1Char(':'));
+            if (colon <= 0 || !value.startsWith(QLatin1Char('/')))
+                throw bad();
+            const int code = value.mid(colon + 1).toInt(&ok);
+            if (!ok || code < 100 || code > 599)
+                throw bad();
+            plan.m_webStatus.insert(value.left(colon), code);
+        } else if (key == QLatin1String("webtruncate")) {
+            const int colon = value.lastIndexOf(QLatin1Char(':'));
+            const QString path = colon < 0 ? value : value.left(colon);
+            qint64 bytes = -1;
+            if (colon >= 0) {
+                bytes = value.mid(colon + 1).toLongLong(&ok);
+                if (!ok || bytes < 0)
+                    throw bad();
+            }
+            if (!path.startsWith(QLatin1Char('/')))
+                throw bad();
+            plan.m_webTruncate.insert(path, bytes);
         } else if (key == QLatin1String("garble")) {
             plan.m_garble.insert(knownMethod(value));
         } else {
@@ -87,7 +106,8 @@ bool FaultPlan::takeRefusal()
 
 bool FaultPlan::isEmpty() const
 {
-    return m_refuse.load() == 0 && m_delayMs == 0 && m_fail.isEmpty() && m_truncate.isEmpty() && m_garble.isEmpty();
+    return m_refuse.load() == 0 && m_delayMs == 0 && m_fail.isEmpty() && m_truncate.isEmpty() && m_garble.isEmpty() &&
+           m_webStatus.isEmpty() && m_webTruncate.isEmpty();
 }
 
 void FaultPlan::apply(methods::MethodTable &table) const

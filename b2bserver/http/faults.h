@@ -6,6 +6,9 @@
 //   truncate=Method[:N]   the method's stream result is cut to N bytes (half when N is
 //                         missing) while its size out value still gives the full length
 //   garble=Method         the method answers 200 with a body that is not valid JSON
+//   webstatus=PATH:CODE   the web path answers CODE with an empty body
+//   webtruncate=PATH[:N]  the web path announces its full length, sends N bytes (half
+//                         when N is missing) and closes the connection
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -32,6 +35,17 @@ public:
     bool takeRefusal();
     int delayMs() const { return m_delayMs; }
     bool garbles(const QString &method) const { return m_garble.contains(method); }
+    // The status forced on a web path, or 0.
+    int webStatus(const QString &path) const { return m_webStatus.value(path, 0); }
+    // True when the web path's body is to be cut; *bytes then holds the bytes to send (-1: half).
+    bool webTruncates(const QString &path, qint64 *bytes) const
+    {
+        const auto it = m_webTruncate.constFind(path);
+        if (it == m_webTruncate.constEnd())
+            return false;
+        *bytes = it.value();
+        return true;
+    }
     // Wraps the handlers of failing and truncated methods.
     void apply(methods::MethodTable &table) const;
     bool isEmpty() const;
@@ -42,6 +56,8 @@ private:
     QHash<QString, QString> m_fail;
     QHash<QString, int> m_truncate;  // -1: half
     QSet<QString> m_garble;
+    QHash<QString, int> m_webStatus;
+    QHash<QString, qint64> m_webTruncate; // -1: half
 };
 
 } // namespace http

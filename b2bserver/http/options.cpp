@@ -55,6 +55,8 @@ ServerOptions parseOptions(const QStringList &arguments)
             o.registrations.append({id, arguments[i]});
         } else if (arg == QLatin1String("--client-version"))
             o.clientVersion = toInt(arg, value(), 0, 1000000);
+        else if (arg == QLatin1String("--installer"))
+            o.installer = value();
         else if (arg == QLatin1String("--fault"))
             o.faults.append(value());
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
@@ -81,7 +83,10 @@ QString usageText()
         "  --register-computer KİMLİK --as KULLANICI   bilgisayar kimliğini kullanıcıya bağla\n"
         "  --client-version N       beklenen istemci sürümü (varsayılan 2)\n"
         "  --fault TANIM            test için hata: refuse=N, delay=MS, fail=Yöntem:mesaj,\n"
-        "                           truncate=Yöntem[:BAYT], garble=Yöntem (tekrarlanabilir)\n");
+        "                           truncate=Yöntem[:BAYT], garble=Yöntem,\n"
+        "                           webstatus=YOL:KOD, webtruncate=YOL[:BAYT] (tekrarlanabilir)\n"
+        "  --installer DOSYA        /exe/KorvelSetup.exe olarak sunulacak kurulum dosyası\n"
+        "                           (imzası DOSYA.sig, korvel-sign ile yapılır)\n");
 }
 
 } // namespace http

@@ -22,6 +22,7 @@ struct ServerOptions {
     QList<QPair<QString, QString>> registrations;  // computer identifier -> user name
     int clientVersion = 2;
     QStringList faults;
+    QString installer; // served at /exe/KorvelSetup.exe, its signature beside it
     bool help = false;
 };
 

@@ -8,6 +8,7 @@
 #include "store.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QThread>
@@ -298,6 +299,7 @@ struct B2BServer::Impl {
     std::unique_ptr<WebHttpServer> web;
     std::thread callThread, webThread;
     Ports ports;
+    QString installer;
 
     Impl(store::Store &s, const methods::MethodTable &t, const methods::ServerSettings &st, const FaultPlan &f,
          int n)
@@ -381,9 +383,31 @@ struct B2BServer::Impl {
         web = std::make_unique<WebHttpServer>();
         web->new_task_queue = [] { return new httplib::ThreadPool(8); };
         web->set_payload_max_length(size_t(maxRequestBody));
-        web->set_pre_routing_handler([](const httplib::Request &req, httplib::Response &) {
+        web->set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
             startClock(req);
+            if (const int status = faults.webStatus(QString::fromStdString(req.path))) {
+                res.status = status;
+                return httplib::Server::HandlerResponse::Handled;
+            }
             return httplib::Server::HandlerResponse::Unhandled;
+        });
+        // A cut web answer: the full length announced, part of the body sent, then the
+        // connection closed.
+        web->set_post_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
+            qint64 bytes = -1;
+            if (res.status != 200 || !faults.webTruncates(QString::fromStdString(req.path), &bytes))
+                return;
+            auto body = std::make_shared<std::string>(std::move(res.body));
+            res.body.clear();
+            const size_t sent = bytes < 0 ? body->size() / 2 : std::min(size_t(bytes), body->size());
+            const std::string type = res.get_header_value("Content-Type");
+            res.set_content_provider(body->size(), type.c_str(),
+                                     [body, sent](size_t offset, size_t length, httplib::DataSink &sink) {
+                                         if (offset >= sent)
+                                             return false;
+                                         sink.write(body->data() + offset, std::min(length, sent - offset));
+                                         return true;
+                                     });
         });
         web->set_logger([](const httplib::Request &req, const httplib::Response &res) {
             logRequest("web", req, res);
@@ -419,6 +443,22 @@ struct B2BServer::Impl {
                 return;
             }
             res.set_content(bytes.constData(), size_t(bytes.size()), type.constData());
+        });
+        // The installer and its signature, read on each request so a new one can be
+        // published while the server runs; without one, 404 with an empty body.
+        auto serveFile = [](const QString &file, httplib::Response &res) {
+            QFile f(file);
+            if (file.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+                res.status = 404;
+                return;
+            }
+            const QByteArray bytes = f.readAll();
+            res.set_content(bytes.constData(), size_t(bytes.size()), "application/octet-stream");
+        };
+        web->Get("/exe/KorvelSetup.exe",
+                 [this, serveFile](const httplib::Request &, httplib::Response &res) { serveFile(installer, res); });
+        web->Get("/exe/KorvelSetup.exe.sig", [this, serveFile](const httplib::Request &, httplib::Response &res) {
+            serveFile(installer.isEmpty() ? QString() : installer + QStringLiteral(".sig"), res);
         });
         web->Get("/", [](const httplib::Request &, httplib::Response &res) {
             res.set_content(homePage, "text/html; charset=utf-8");
@@ -464,6 +504,11 @@ bool B2BServer::start(const QString &host, int callPort, int webPort, QString *e
     for (int i = 0; i < 500 && !(d->call->is_running() && d->web->is_running()); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return true;
+}
+
+void B2BServer::setInstaller(const QString &file)
+{
+    d->installer = file;
 }
 
 Ports B2BServer::ports() const

@@ -34,6 +34,9 @@ public:
     // Binds both ports (0: a free one) and starts serving. False with `error` set when a
     // port cannot be bound.
     bool start(const QString &host, int callPort, int webPort, QString *error);
+    // The client's installer served at /exe/KorvelSetup.exe and its signature FILE.sig at
+    // /exe/KorvelSetup.exe.sig, read from disk on each request; before start.
+    void setInstaller(const QString &file);
     Ports ports() const;
     // Stops accepting, lets the calls in flight finish and joins the serving threads.
     void stop();
