@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -21,6 +22,11 @@ QString DocumentsFolder()
     while (path.size() > 1 && path.endsWith(QDir::separator()))
         path.chop(1);
     return path;
+}
+
+bool StartDetached(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
 }
 
 } // namespace platform

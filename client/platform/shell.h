@@ -1,6 +1,7 @@
 #pragma once
 // The few shell services the client uses.
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -9,5 +10,9 @@ bool ShellOpen(const QString &address);
 
 // The user's documents folder without a trailing separator; empty when unknown.
 QString DocumentsFolder();
+
+// Starts a program with its arguments as a process of its own that outlives this one.
+// False when it could not be started.
+bool StartDetached(const QString &program, const QStringList &arguments);
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "buildconfig.h"
 #include "dialogs.h"
 #include "disip.h"
+#include "dosyaindiru.h"
 #include "exception.h"
 #include "formistekyeniu.h"
 #include "inidosyasi.h"
@@ -435,9 +436,12 @@ bool Tgirisform::GirisCagrisi(platform::TSQLConnection &klon, TSonucBilgisi &bil
 
 void Tgirisform::GuncellemeAc(int surum)
 {
-    // The self-update window takes over here once it exists; it always ends the program.
-    Q_UNUSED(surum);
-    platform::RequestExit(0);
+    // The update window always ends the program: its modal loop returns once the end is
+    // requested, and the login returns with it.
+    std::unique_ptr<Tdosyaindir> indir(Tdosyaindir::Yeni(this, surum));
+    indir->exec();
+    if (!platform::ExitRequested())
+        platform::RequestExit(0);
 }
 
 void Tgirisform::IstekFormuAc()

@@ -7,6 +7,7 @@
 #include "childprocess.h"
 #include "dialogs.h"
 #include "disip.h"
+#include "dosyaindiru.h"
 #include "formistekyeniu.h"
 #include "girisformu.h"
 #include "inidosyasi.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -429,7 +431,9 @@ private Q_SLOTS:
         QTest::newRow("Vazgeç while idle") << QByteArray("vazgec") << QString();
         QTest::newRow("close box") << QByteArray("kapat") << QString();
         QTest::newRow("Vazgeç while the external address is awaited") << QByteArray("vazgec-beklerken") << QString();
-        QTest::newRow("another version goes to the update") << QByteArray("surum") << QString();
+        // No installer published: the update window reports the 404 and ends the program.
+        QTest::newRow("another version goes to the update")
+            << QByteArray("surum") << QStringLiteral("Hata|Hata Oluştu !\nHata: Sunucu 404 yanıtı verdi.");
         QTest::newRow("blank external address at the login call") << QByteArray("bos-disip") << QString();
         QTest::newRow("unknown computer opens the request form")
             << QByteArray("bilinmeyen")
@@ -486,6 +490,7 @@ int girisSenaryosu(const QByteArray &senaryo)
                     : senaryo == "bos-disip" ? QStringLiteral("PC-OK")
                                              : QStringLiteral("PC-YOK-%1").arg(webPort);
         SetWebAdresi(QStringLiteral("http://127.0.0.1:%1/").arg(webPort));
+        SetKurulumSunucusu(QStringLiteral("http://127.0.0.1:%1").arg(webPort));
         const bool dogru = senaryo == "bos-disip";
         form.adi->setText(dogru ? QStringLiteral("ALI") : QStringLiteral("X"));
         form.sifre->setText(dogru ? QStringLiteral("SIFRE1") : QStringLiteral("Y"));
@@ -524,6 +529,10 @@ int girisSenaryosu(const QByteArray &senaryo)
                         istek->sitem->url().toString(QUrl::FullyEncoded).toUtf8().constData());
             std::fflush(stdout);
             istek->Button1->click();
+        } else if (auto *kutu = qobject_cast<QMessageBox *>(modal); kutu && senaryo == "surum") {
+            std::printf("sonuç|%s|%s\n", kutu->windowTitle().toUtf8().constData(), kutu->text().toUtf8().constData());
+            std::fflush(stdout);
+            kutu->accept();
         }
     });
     bakici.start(50);
