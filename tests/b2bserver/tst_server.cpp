@@ -523,6 +523,11 @@ void TestServer::badOptionsExit_data()
     QTest::newRow("fault for unknown method") << QStringList{"--fault", "fail=Yok:x"};
     QTest::newRow("truncate without stream") << QStringList{"--fault", "truncate=TeslimVer"};
     QTest::newRow("register without user") << QStringList{"--register-computer", "PC"};
+    QTest::newRow("web status without a code") << QStringList{"--fault", "webstatus=/exe/KorvelSetup.exe"};
+    QTest::newRow("web status out of range") << QStringList{"--fault", "webstatus=/ip:99"};
+    QTest::newRow("web cut of a relative path") << QStringList{"--fault", "webtruncate=ip"};
+    QTest::newRow("web cut of negative bytes") << QStringList{"--fault", "webtruncate=/ip:-1"};
+    QTest::newRow("installer without a file") << QStringList{"--installer"};
 }
 
 void TestServer::badOptionsExit()
