@@ -148,7 +148,7 @@ bool TMarqueeItem::Showing() const
     TRealTimeMarquee *m = Marquee();
     if (!m)
         return false;
-    QMutexLocker lock(&m->CS);
+    std::lock_guard lock(m->CS);
     return m->ItemShowing(this);
 }
 
@@ -160,7 +160,7 @@ void TMarqueeItem::changed()
 
 void TMarqueeItem::SetText(const QString &value)
 {
-    QMutexLocker lock(&Marquee()->CS);
+    std::lock_guard lock(Marquee()->CS);
     if (value == fText)
         return;
     fText = value;
@@ -171,7 +171,7 @@ void TMarqueeItem::SetText(const QString &value)
 
 void TMarqueeItem::SetStyle(TMarqueeStyle value)
 {
-    QMutexLocker lock(&Marquee()->CS);
+    std::lock_guard lock(Marquee()->CS);
     if (value == fStyle)
         return;
     fStyle = value;
@@ -182,7 +182,7 @@ void TMarqueeItem::SetStyle(TMarqueeStyle value)
 
 void TMarqueeItem::SetAlignment(TMarqueeAlignment value)
 {
-    QMutexLocker lock(&Marquee()->CS);
+    std::lock_guard lock(Marquee()->CS);
     if (value == fAlignment)
         return;
     fAlignment = value;
@@ -194,7 +194,7 @@ void TMarqueeItem::SetAlignment(TMarqueeAlignment value)
 
 void TMarqueeItem::Assign(const TMarqueeItem &source)
 {
-    QMutexLocker lock(&Marquee()->CS);
+    std::lock_guard lock(Marquee()->CS);
     const QString text = source.fText;
     const TMarqueeStyle style = source.fStyle;
     SetText(text);
@@ -223,7 +223,7 @@ QString TMarqueeItem::LinkAt(int x, int y) const
 void TMarqueeItem::Unprepare()
 {
     TRealTimeMarquee *m = Marquee();
-    QMutexLocker lock(&m->CS);
+    std::lock_guard lock(m->CS);
     if (!fPrepared)
         return;
     fPrepared = false;
@@ -364,7 +364,7 @@ TMarqueeItem *TMarqueeCollection::Add()
 
 TMarqueeItem *TMarqueeCollection::Insert(int index)
 {
-    QMutexLocker lock(&FMarquee->CS);
+    std::lock_guard lock(FMarquee->CS);
     index = std::clamp(index, 0, Count());
     auto it = FItems.insert(FItems.begin() + index, std::make_unique<TMarqueeItem>(this));
     TMarqueeItem *item = it->get();
@@ -374,7 +374,7 @@ TMarqueeItem *TMarqueeCollection::Insert(int index)
 
 void TMarqueeCollection::Delete(int index)
 {
-    QMutexLocker lock(&FMarquee->CS);
+    std::lock_guard lock(FMarquee->CS);
     if (index < 0 || index >= Count())
         return;
     FItems.erase(FItems.begin() + index);
@@ -383,7 +383,7 @@ void TMarqueeCollection::Delete(int index)
 
 void TMarqueeCollection::Clear()
 {
-    QMutexLocker lock(&FMarquee->CS);
+    std::lock_guard lock(FMarquee->CS);
     FItems.clear();
     Changed(nullptr);
 }
@@ -415,7 +415,7 @@ void TMarqueeCollection::LoadFromStrings(const QStringList &Strings, TMarqueeSty
 
 void TMarqueeCollection::SaveToStrings(QStringList &Strings) const
 {
-    QMutexLocker lock(&FMarquee->CS);
+    std::lock_guard lock(FMarquee->CS);
     Strings.clear();
     for (const auto &item : FItems)
         Strings << item->Text();
@@ -423,7 +423,7 @@ void TMarqueeCollection::SaveToStrings(QStringList &Strings) const
 
 void TMarqueeCollection::UnprepareAll()
 {
-    QMutexLocker lock(&FMarquee->CS);
+    std::lock_guard lock(FMarquee->CS);
     for (const auto &item : FItems)
         item->Unprepare();
 }
@@ -475,13 +475,21 @@ TRealTimeMarquee::TRealTimeMarquee(QWidget *AOwner)
 TRealTimeMarquee::~TRealTimeMarquee()
 {
     // The ticker goes first, so no tick runs while anything else is freed; what it posted
-    // to this control is dropped with the control.
-    FTicker.reset();
+    // to this control is dropped with the control. A tick still running sees FDestroying
+    // and arms nothing, and the pointer is moved out under the lock it reads it under.
+    std::unique_ptr<MarqueeTicker> ticker;
+    {
+        std::lock_guard lock(CS);
+        FDestroying = true;
+        TimerID = false;
+        ticker = std::move(FTicker);
+    }
+    ticker.reset();
 }
 
 void TRealTimeMarquee::takeOverLook()
 {
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     FFont = font();
     FFontColor = palette().color(QPalette::WindowText);
     FRightToLeft = layoutDirection() == Qt::RightToLeft;
@@ -495,13 +503,13 @@ void TRealTimeMarquee::SetItems(const TMarqueeCollection &items)
 
 bool TRealTimeMarquee::Active() const
 {
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     return fActive;
 }
 
 void TRealTimeMarquee::SetActive(bool value)
 {
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     if (value == fActive)
         return;
     fActive = value;
@@ -511,7 +519,7 @@ void TRealTimeMarquee::SetActive(bool value)
 void TRealTimeMarquee::SetInterval(unsigned value)
 {
     value = std::clamp(value, MinInterval, MaxInterval);
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     if (value == fInterval)
         return;
     fInterval = value;
@@ -521,14 +529,14 @@ void TRealTimeMarquee::SetInterval(unsigned value)
 void TRealTimeMarquee::SetStep(int value)
 {
     value = std::clamp(value, 1, 255);
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     fStep = value;
 }
 
 void TRealTimeMarquee::SetSpacing(TPercent value)
 {
     value = std::min<TPercent>(value, 100);
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     if (value == fSpacing)
         return;
     fSpacing = value;
@@ -544,7 +552,7 @@ void TRealTimeMarquee::SetSpacing(TPercent value)
 void TRealTimeMarquee::SetLoopSpacing(TPercent value)
 {
     value = std::min<TPercent>(value, 100);
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     if (value == fLoopSpacing)
         return;
     fLoopSpacing = value;
@@ -559,7 +567,7 @@ void TRealTimeMarquee::SetLoopSpacing(TPercent value)
 
 void TRealTimeMarquee::SetOrientation(TMarqueeOrientation value)
 {
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     if (value == fOrientation)
         return;
     fOrientation = value;
@@ -571,13 +579,13 @@ void TRealTimeMarquee::SetOrientation(TMarqueeOrientation value)
 
 QColor TRealTimeMarquee::Color() const
 {
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     return FColor;
 }
 
 void TRealTimeMarquee::SetColor(const QColor &value)
 {
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     if (value == FColor)
         return;
     FColor = value;
@@ -588,19 +596,19 @@ void TRealTimeMarquee::SetColor(const QColor &value)
 
 unsigned TRealTimeMarquee::LoopCount() const
 {
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     return LoopsEnded;
 }
 
 int TRealTimeMarquee::VisibleCount() const
 {
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     return fVisibleCount;
 }
 
 bool TRealTimeMarquee::TimerArmed() const
 {
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     return TimerID;
 }
 
@@ -613,7 +621,7 @@ void TRealTimeMarquee::computeGaps()
 
 void TRealTimeMarquee::Reset()
 {
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     fVisibleCount = 0;
     LoopsStarted = 0;
     LoopsEnded = 0;
@@ -622,7 +630,7 @@ void TRealTimeMarquee::Reset()
 
 void TRealTimeMarquee::Invalidate()
 {
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     FWorkInvalid = true;
     if (!FShown)
         return;
@@ -647,7 +655,7 @@ void TRealTimeMarquee::requestRepaint()
 
 void TRealTimeMarquee::UpdateTimer()
 {
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     if (fActive && FShown && fItems->Count() > 0)
         StartTimer();
     else
@@ -656,8 +664,8 @@ void TRealTimeMarquee::UpdateTimer()
 
 void TRealTimeMarquee::StartTimer()
 {
-    QMutexLocker lock(&CS);
-    if (TimerID || !FShown)
+    std::lock_guard lock(CS);
+    if (TimerID || !FShown || FDestroying)
         return;
     TimerID = true;
     if (FManual)
@@ -669,7 +677,7 @@ void TRealTimeMarquee::StartTimer()
 
 void TRealTimeMarquee::StopTimer()
 {
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     if (!TimerID)
         return;
     TimerID = false;
@@ -679,14 +687,14 @@ void TRealTimeMarquee::StopTimer()
 
 void TRealTimeMarquee::SetManualTicker(bool manual)
 {
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     FManual = manual;
 }
 
 bool TRealTimeMarquee::ManualTick()
 {
     {
-        QMutexLocker lock(&CS);
+        std::lock_guard lock(CS);
         if (!TimerID)
             return false;
     }
@@ -724,7 +732,7 @@ void TRealTimeMarquee::Tick()
     bool active = false;
     bool mouseInside = false;
     {
-        QMutexLocker lock(&CS);
+        std::lock_guard lock(CS);
         if (!TimerID || fItems->Count() == 0)
             return;
         TimerID = false;
@@ -820,14 +828,18 @@ void TRealTimeMarquee::Tick()
 
 void TRealTimeMarquee::publishFrame()
 {
-    QMutexLocker lock(&FFrameLock);
-    FShownFrame = FWork;
+    // A copy of the pixels, not a shared image: the two threads never share an image's data.
+    std::lock_guard lock(FFrameLock);
+    if (FShownFrame.size() != FWork.size())
+        FShownFrame = QImage(FWork.size(), QImage::Format_RGB32);
+    if (!FWork.isNull())
+        std::memcpy(FShownFrame.bits(), FWork.constBits(), size_t(FWork.sizeInBytes()));
 }
 
 QImage TRealTimeMarquee::Frame() const
 {
-    QMutexLocker lock(&FFrameLock);
-    return FShownFrame;
+    std::lock_guard lock(FFrameLock);
+    return FShownFrame.copy();
 }
 
 template <typename Visit> bool TRealTimeMarquee::walkVisible(const QRect &R, Visit visit)
@@ -899,7 +911,7 @@ void TRealTimeMarquee::PaintItems(QPainter &painter, const QRect &R)
 
 bool TRealTimeMarquee::LinkAtPoint(const QPoint &point, QString &link)
 {
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     return walkVisible(QRect(QPoint(0, 0), FClientSize), [&](TMarqueeItem *item, int x, int y) {
         link = item->LinkAt(point.x() - x, point.y() - y);
         return !link.isEmpty();
@@ -908,7 +920,7 @@ bool TRealTimeMarquee::LinkAtPoint(const QPoint &point, QString &link)
 
 void TRealTimeMarquee::Relayout()
 {
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     if (fVisibleCount == 0)
         return;
     fVisibleCount = 0;
@@ -950,7 +962,7 @@ void TRealTimeMarquee::Relayout()
 
 void TRealTimeMarquee::ItemChanged(TMarqueeItem *item)
 {
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     if (!item) {
         if (fVisibleCount != 0) {
             Relayout();
@@ -997,25 +1009,29 @@ void TRealTimeMarquee::paintEvent(QPaintEvent *)
 {
     // With a ticker running the last finished frame is shown as it is; otherwise nothing
     // moves, and the frame is composed here.
-    if (CS.tryLock()) {
+    if (CS.try_lock()) {
         if (!TimerID && (FWorkInvalid || FWork.size() != FClientSize))
             composeFrame();
         CS.unlock();
     }
-    const QImage frame = Frame();
     QPainter painter(this);
-    painter.drawImage(0, 0, frame);
+    QSize shown;
+    {
+        std::lock_guard lock(FFrameLock);
+        painter.drawImage(0, 0, FShownFrame);
+        shown = FShownFrame.size();
+    }
     const QColor back = FColor;
-    if (frame.width() < width())
-        painter.fillRect(QRect(frame.width(), 0, width() - frame.width(), height()), back);
-    if (frame.height() < height())
-        painter.fillRect(QRect(0, frame.height(), std::min(frame.width(), width()), height() - frame.height()), back);
+    if (shown.width() < width())
+        painter.fillRect(QRect(shown.width(), 0, width() - shown.width(), height()), back);
+    if (shown.height() < height())
+        painter.fillRect(QRect(0, shown.height(), std::min(shown.width(), width()), height() - shown.height()), back);
 }
 
 void TRealTimeMarquee::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     FClientSize = size();
     // Vertical text wraps at the width.
     if (fOrientation == moVertical)
@@ -1032,7 +1048,7 @@ void TRealTimeMarquee::changeEvent(QEvent *event)
     case QEvent::FontChange:
     case QEvent::PaletteChange:
     case QEvent::LayoutDirectionChange: {
-        QMutexLocker lock(&CS);
+        std::lock_guard lock(CS);
         fItems->UnprepareAll();
         takeOverLook();
         Relayout();
@@ -1047,7 +1063,7 @@ void TRealTimeMarquee::changeEvent(QEvent *event)
 void TRealTimeMarquee::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     FShown = true;
     FClientSize = size();
     FResolution = fInterval / 10;
@@ -1059,7 +1075,7 @@ void TRealTimeMarquee::showEvent(QShowEvent *event)
 void TRealTimeMarquee::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    QMutexLocker lock(&CS);
+    std::lock_guard lock(CS);
     StopTimer();
     FShown = false;
 }
@@ -1068,7 +1084,7 @@ void TRealTimeMarquee::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);
     {
-        QMutexLocker lock(&CS);
+        std::lock_guard lock(CS);
         MouseIsInside = true;
     }
     FMousePos = event->position().toPoint();
@@ -1079,7 +1095,7 @@ void TRealTimeMarquee::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
     {
-        QMutexLocker lock(&CS);
+        std::lock_guard lock(CS);
         MouseIsInside = false;
     }
     FActiveLink.clear();
@@ -1105,7 +1121,7 @@ void TRealTimeMarquee::mouseMoveEvent(QMouseEvent *event)
 {
     FMousePos = event->position().toPoint();
     {
-        QMutexLocker lock(&CS);
+        std::lock_guard lock(CS);
         MouseIsInside = true;
     }
     refreshCursor();

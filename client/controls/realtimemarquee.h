@@ -12,13 +12,12 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QMutex>
-#include <QRecursiveMutex>
 #include <QStringList>
 #include <QWidget>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class TRealTimeMarquee;
@@ -227,7 +226,8 @@ private:
     bool rightToLeft() const { return FRightToLeft; }
     template <typename Visit> bool walkVisible(const QRect &R, Visit visit);
 
-    mutable QRecursiveMutex CS;
+    // Standard mutexes, so that thread checkers see the locking.
+    mutable std::recursive_mutex CS;
     std::unique_ptr<TMarqueeCollection> fItems;
     bool fActive = false;
     unsigned fInterval = 10;
@@ -264,11 +264,12 @@ private:
     // The frame the ticks work on, and the one paintEvent shows under its own short lock.
     QImage FWork;
     bool FWorkInvalid = true;
-    mutable QMutex FFrameLock;
+    mutable std::mutex FFrameLock;
     QImage FShownFrame;
 
     // One repaint request in the UI thread's queue at a time, however long it is blocked.
     std::atomic<bool> FRepaintPending{false};
     bool FManual = false;
+    bool FDestroying = false;
     std::unique_ptr<MarqueeTicker> FTicker;
 };
