@@ -677,6 +677,10 @@ int TSimpleHTMLNode::drawNode(THtmlCanvas &canvas, QRect rect)
         else
             top = rect.top() + (rect.height() - size.height()) / 2;
         const QRectF box(left, top, size.width(), size.height());
+        // Runs outside the image are only measured; a long line is mostly off the window.
+        const QPaintDevice *device = painter->device();
+        if (device && !box.intersects(QRectF(0, 0, device->width(), device->height())))
+            return size.width();
         if (canvas.BrushColor().isValid())
             painter->fillRect(box, canvas.BrushColor());
         painter->setFont(canvas.Font());
