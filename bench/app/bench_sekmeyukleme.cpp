@@ -109,7 +109,7 @@ int main(int argc, char *argv[])
         y.DataSet = dataset;
         y.Animasyon = gif;
         // The new-items list of the first demo account: a table of a few hundred rows.
-        y.Cagri = [](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi>) { return TabloKopyasi(proxy.YenilerVer2(1001)); };
+        y.Cagri = [](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi>) { return proxy.YenilerVer2(1001); };
         y.Baslik = [&](const TClientDataSet &d, bool hata) {
             if (hata) {
                 // The failure message would wait for a user; there is none here.

@@ -140,7 +140,7 @@ int main(int argc, char *argv[])
         TServerMethods1Client proxy(connection.get());
         session.Kopyala(*proxy.BuyukGetir(QStringLiteral("BENCH-PC")));
         std::printf("catalogue page: %d rows\n",
-                    proxy.StokAraGetirQuelpa(QString(), std::make_unique<TSonucBilgisi>(session))->rowCount());
+                    proxy.StokAraGetirQuelpa(QString(), std::make_unique<TSonucBilgisi>(session)).rowCount());
     }
     report("StokAraGetirQuelpa, first rows decoded, 1 client",
            run(main, 1, std::max(1, calls / 20), [&session](TServerMethods1Client &p) {
@@ -161,7 +161,8 @@ int main(int argc, char *argv[])
             const auto t0 = Clock::now();
             command->ExecuteUpdate();
             const auto t1 = Clock::now();
-            command->Parameter(2).GetTable();
+            // Kept to the end of the iteration: its release is in neither timing.
+            const wire::Table table = command->Parameter(2).TakeTable();
             const auto t2 = Clock::now();
             callUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
             decodeUs.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
@@ -199,7 +200,7 @@ int main(int argc, char *argv[])
              [&] {
                  check->Parameter(0).SetWideString(computer);
                  check->ExecuteUpdate();
-                 check->Parameter(1).GetRecord<TSonucBilgisi>();
+                 check->Parameter(1).TakeRecord<TSonucBilgisi>();
              }},
         };
         for (const Pair &pair : pairs) {

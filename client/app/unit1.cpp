@@ -220,8 +220,7 @@ void TForm1::AcilisSirasi()
             SunucuCagrisi(*klon2, TBaglantiMesaji::Son, [&](TServerMethods1Client &proxy) {
                 auto kopya = std::make_unique<TSonucBilgisi>();
                 kopya->Kopyala(*bilgi);
-                if (const wire::Table *okuyucu = proxy.BalonGetir(std::move(kopya)))
-                    sonuc->balonlar = BalonSatirlari(*okuyucu);
+                sonuc->balonlar = BalonSatirlari(proxy.BalonGetir(std::move(kopya)));
             });
         } catch (const std::exception &e) {
             // A count that cannot be read leaves the captions as they were.

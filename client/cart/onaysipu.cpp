@@ -32,13 +32,13 @@ void uyar(const char *metin)
 }
 
 // Fills a radio group from a reader read by position: id, then text.
-void doldur(TRadioGroup &grup, const wire::Table *okuyucu)
+void doldur(TRadioGroup &grup, const wire::Table &okuyucu)
 {
     grup.Clear();
-    if (!okuyucu || okuyucu->columnCount() < 2)
+    if (okuyucu.columnCount() < 2)
         return;
-    for (int r = 0; r < okuyucu->rowCount(); ++r)
-        grup.AddItem(okuyucu->value(r, 1).toString(), okuyucu->value(r, 0).toInt());
+    for (int r = 0; r < okuyucu.rowCount(); ++r)
+        grup.AddItem(okuyucu.value(r, 1).toString(), okuyucu.value(r, 0).toInt());
 }
 
 } // namespace
@@ -174,10 +174,11 @@ void TONAYSIP::boxkargoClick()
 void TONAYSIP::KargolarYukle(int gn)
 {
     const bool acildi = SunucuCagrisi(*bagc, TBaglantiMesaji::Son, [this, gn](TServerMethods1Client &proxy) {
-        const wire::Table *okuyucu = proxy.KargolarVer(gn);
-        if (!okuyucu)
+        const wire::Table okuyucu = proxy.KargolarVer(gn);
+        // A null answer: no list at all, not an empty one.
+        if (okuyucu.columnCount() == 0)
             throw platform::Exception(QStringLiteral("Sunucu kargo firmalarını göndermedi."));
-        kargo->CopyFromReader(*okuyucu);
+        kargo->CopyFromReader(okuyucu);
     });
     if (!acildi)
         return;

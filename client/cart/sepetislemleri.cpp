@@ -32,10 +32,11 @@ QString metin(const TClientDataSet &veri, const char *alan)
 bool SepetYukle(TClientDataSet &sepet, const platform::TSQLConnection &bagc, qint32 carino)
 {
     return KlondaSunucuCagrisi(bagc, TBaglantiMesaji::Son, [&](TServerMethods1Client &proxy) {
-        const wire::Table *paket = proxy.SepetVer2(carino);
-        if (!paket)
+        const wire::Table paket = proxy.SepetVer2(carino);
+        // A null answer: no cart at all, not an empty one.
+        if (paket.columnCount() == 0)
             throw platform::Exception(QStringLiteral("Sunucu sepeti göndermedi."));
-        sepet.LoadFromTable(*paket);
+        sepet.LoadFromTable(paket);
         OndalikBicimle(sepet);
     });
 }

@@ -137,9 +137,7 @@ void TSepetSayfasi::ssepetShow()
     y.DataSet = sepet;
     y.Animasyon = gifsepet;
     const qint32 carino = Oturum().Bilgi().CARINO();
-    y.Cagri = [carino](TServerMethods1Client &p, std::unique_ptr<TSonucBilgisi>) {
-        return TabloKopyasi(p.SepetVer2(carino));
-    };
+    y.Cagri = [carino](TServerMethods1Client &p, std::unique_ptr<TSonucBilgisi>) { return p.SepetVer2(carino); };
     y.Baslik = [this](const TClientDataSet &, bool) { SepetGosterildi(); };
     SekmeYukle(y);
 }

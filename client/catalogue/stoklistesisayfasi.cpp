@@ -92,7 +92,7 @@ void TStokListesiSayfasi::StokAra()
     y.DataSet = stok;
     y.Animasyon = gifstokara;
     y.Cagri = [kod](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi> bilgi) {
-        return TabloKopyasi(proxy.StokAraGetirQuelpa(kod, std::move(bilgi)));
+        return proxy.StokAraGetirQuelpa(kod, std::move(bilgi));
     };
     y.Baslik = [this](const TClientDataSet &veri, bool hata) { StokListesiGeldi(veri, hata); };
     SekmeYukle(y);

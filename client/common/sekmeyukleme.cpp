@@ -94,11 +94,6 @@ void done(TSekmeKaydi &k)
 
 } // namespace
 
-wire::Table TabloKopyasi(const wire::Table *tablo)
-{
-    return tablo ? *tablo : wire::Table();
-}
-
 void SekmeYukle(const TSekmeYukleme &yukleme, QObject *sayfa, const TOturum &oturum)
 {
     auto k = std::make_shared<TSekmeKaydi>();

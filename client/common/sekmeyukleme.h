@@ -8,7 +8,7 @@
 //   y.Grid = cxGrid6; y.View = cxGridDBTableView5; y.Source = DataSource_yeniler;
 //   y.DataSet = YENILER; y.Animasyon = gifyeniler;
 //   y.Cagri = [carino](TServerMethods1Client &p, std::unique_ptr<TSonucBilgisi>) {
-//       return TabloKopyasi(p.YenilerVer2(carino));
+//       return p.YenilerVer2(carino);
 //   };
 //   y.Baslik = [this](const TClientDataSet &d, bool hata) { ... };
 //   SekmeYukle(y);          // a TSekmeSayfasi member: supplies the session context
@@ -25,9 +25,6 @@ class TGridView;
 class TServerMethods1Client;
 class TOturum;
 class TSonucBilgisi;
-
-// A table the proxy answered with, as the load's own copy; a null table is an empty one.
-wire::Table TabloKopyasi(const wire::Table *tablo);
 
 struct TSekmeYukleme {
     QWidget *Grid = nullptr;        // disabled while loading

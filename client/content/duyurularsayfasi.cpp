@@ -29,7 +29,7 @@ void TDuyurularSayfasi::Yukle()
     y.DataSet = duyurular;
     y.Animasyon = FAnimasyon;
     y.Cagri = [](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi>) {
-        return DuyuruTablosu(proxy.AcilisEkranlarVer2());
+        return DuyuruTablosu(proxy.AcilisEkranlarVer2().get());
     };
     y.Baslik = [this](const TClientDataSet &veri, bool hata) {
         if (!hata)

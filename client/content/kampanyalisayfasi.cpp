@@ -46,7 +46,7 @@ void TKampanyaliSayfasi::Yukle()
     const qint32 carino = Oturum().Bilgi().CARINO();
     const qint32 musteriTipi = Oturum().Bilgi().MusteriTipi();
     y.Cagri = [carino, musteriTipi](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi>) {
-        return TabloKopyasi(proxy.KampanyaliVer2(carino, musteriTipi));
+        return proxy.KampanyaliVer2(carino, musteriTipi);
     };
     y.Baslik = [this](const TClientDataSet &veri, bool hata) {
         if (!hata)

@@ -45,7 +45,7 @@ void TYeniStoklarSayfasi::Yukle()
     y.Animasyon = FAnimasyon;
     const qint32 carino = Oturum().Bilgi().CARINO();
     y.Cagri = [carino](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi>) {
-        return TabloKopyasi(proxy.YenilerVer2(carino));
+        return proxy.YenilerVer2(carino);
     };
     y.Baslik = [this](const TClientDataSet &veri, bool hata) {
         if (!hata)

@@ -174,52 +174,86 @@ QJsonValue TDBXParameter::GetJSONValue() const
     return scalar();
 }
 
-const wire::Table *TDBXParameter::GetTable()
+wire::Table TDBXParameter::decodeTable() const
 {
     requireValue();
-    if (!m_table) {
+    if (IsNull())
+        return wire::Table();
+    try {
+        return wire::tableFromJsonBytes(m_json);
+    } catch (const wire::DecodeError &e) {
+        undecodable(e.message());
+    }
+}
+
+std::unique_ptr<QBuffer> TDBXParameter::decodeStream() const
+{
+    requireValue();
+    QByteArray bytes;
+    if (!IsNull()) {
         try {
-            m_table = std::make_unique<wire::Table>(IsNull() ? wire::Table() : wire::tableFromJsonBytes(m_json));
+            bytes = wire::streamFromJsonBytes(m_json);
         } catch (const wire::DecodeError &e) {
             undecodable(e.message());
         }
     }
+    auto stream = std::make_unique<QBuffer>();
+    stream->setData(bytes);
+    stream->open(QIODevice::ReadOnly);
+    return stream;
+}
+
+const wire::Table *TDBXParameter::GetTable()
+{
+    if (!m_table)
+        m_table = std::make_unique<wire::Table>(decodeTable());
     return m_table.get();
 }
 
 QBuffer *TDBXParameter::GetStream()
 {
-    requireValue();
-    if (!m_stream) {
-        QByteArray bytes;
-        if (!IsNull()) {
-            try {
-                bytes = wire::streamFromJsonBytes(m_json);
-            } catch (const wire::DecodeError &e) {
-                undecodable(e.message());
-            }
-        }
-        auto stream = std::make_unique<QBuffer>();
-        stream->setData(bytes);
-        stream->open(QIODevice::ReadOnly);
-        m_stream = std::move(stream);
-    }
+    if (!m_stream)
+        m_stream = decodeStream();
     return m_stream.get();
+}
+
+wire::Table TDBXParameter::TakeTable()
+{
+    // Copying a table already decoded is cheaper than decoding it again.
+    return m_table ? *m_table : decodeTable();
+}
+
+std::unique_ptr<QBuffer> TDBXParameter::TakeStream()
+{
+    if (!m_stream)
+        return decodeStream();
+    auto stream = std::make_unique<QBuffer>();
+    stream->setData(m_stream->data()); // shares the bytes
+    stream->open(QIODevice::ReadOnly);
+    return stream;
 }
 
 wire::Record *TDBXParameter::adoptRecord(std::unique_ptr<wire::Record> blank)
 {
-    if (scalar().isNull())
-        return nullptr;
     if (m_record && m_record->typeName() == blank->typeName())
         return m_record.get();
+    std::unique_ptr<wire::Record> record = takeRecord(std::move(blank));
+    if (!record)
+        return nullptr;
+    m_record = std::move(record);
+    return m_record.get();
+}
+
+std::unique_ptr<wire::Record> TDBXParameter::takeRecord(std::unique_ptr<wire::Record> blank)
+{
+    if (scalar().isNull())
+        return nullptr;
     try {
         wire::recordFromJson(scalar(), *blank);
     } catch (const wire::DecodeError &e) {
         undecodable(e.message());
     }
-    m_record = std::move(blank);
-    return m_record.get();
+    return blank;
 }
 
 TDBXCommand::TDBXCommand(TSQLConnection *connection) : m_connection(connection)

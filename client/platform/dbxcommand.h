@@ -2,8 +2,8 @@
 // A server-method command: command type "DataSnap.ServerMethod", text
 // "<Class>.<Method>". Parameters are addressed by ordinal: the inputs first (0..n-1,
 // in declaration order), then after execution the out values and the return value.
-// The command owns every record, table and stream it hands out until its next
-// execution or its release.
+// What the Get functions hand out belongs to the command until its next execution or
+// its release; what the Take functions hand out belongs to the caller.
 #include <QByteArray>
 #include <QJsonValue>
 #include <QPointer>
@@ -53,10 +53,22 @@ public:
     // The record of type T, or nullptr for a null value. Owned by the command.
     template <class T> T *GetRecord() { return static_cast<T *>(adoptRecord(std::make_unique<T>())); }
 
+    // The same values, the caller's own: what a Get above handed out stays as it is. The
+    // parameter keeps its value, so a second Take gives a second copy.
+    wire::Table TakeTable();
+    std::unique_ptr<QBuffer> TakeStream();
+    template <class T> std::unique_ptr<T> TakeRecord()
+    {
+        return std::unique_ptr<T>(static_cast<T *>(takeRecord(std::make_unique<T>()).release()));
+    }
+
 private:
     friend class TDBXCommand;
     enum class State { Unassigned, Input, Result };
     wire::Record *adoptRecord(std::unique_ptr<wire::Record> blank);
+    std::unique_ptr<wire::Record> takeRecord(std::unique_ptr<wire::Record> blank);
+    wire::Table decodeTable() const;
+    std::unique_ptr<QBuffer> decodeStream() const;
     void requireValue() const;
     void releaseOwned();
     void clear();

@@ -13,10 +13,10 @@ namespace {
 
 // A stream travels with its length as an out value. One that does not match was cut
 // short on the way; it is refused rather than shown or saved half.
-QBuffer *checkedStream(platform::TDBXCommand &command, int sizeOrdinal, qint64 &size)
+std::unique_ptr<QBuffer> checkedStream(platform::TDBXCommand &command, int sizeOrdinal, qint64 &size)
 {
     const qint64 announced = command.Parameter(sizeOrdinal).GetInt64();
-    QBuffer *stream = command.Parameter(sizeOrdinal + 1).GetStream();
+    std::unique_ptr<QBuffer> stream = command.Parameter(sizeOrdinal + 1).TakeStream();
     if (stream->size() != announced)
         throw platform::Exception(QStringLiteral("Sunucudan gelen veri eksik: %1 bayt beklenirken %2 bayt geldi.")
                                       .arg(QLocale().toString(announced), QLocale().toString(stream->size())));
@@ -146,18 +146,18 @@ template <class R> R TServerMethods1Client::call(const QString &method, std::spa
         return execute(method, args, ValueKind::Boolean).result().GetBoolean();
     } else if constexpr (std::is_same_v<R, QString>) {
         return execute(method, args, ValueKind::String).result().GetWideString();
-    } else if constexpr (std::is_same_v<R, const wire::Table *>) {
-        return execute(method, args, ValueKind::DataPacket).result().GetTable();
+    } else if constexpr (std::is_same_v<R, wire::Table>) {
+        return execute(method, args, ValueKind::DataPacket).result().TakeTable();
     } else if constexpr (std::is_same_v<R, Stream>) {
         const Prepared &p = execute(method, args, ValueKind::Stream);
         Stream stream;
         stream.data = checkedStream(*p.command, int(p.info->in.size()), stream.size);
         return stream;
     } else {
-        using Record = std::remove_pointer_t<R>;
-        static_assert(std::is_pointer_v<R> && std::is_base_of_v<wire::Record, Record>,
-                      "a result is void, qint32, bool, QString, const wire::Table *, Stream or a record pointer");
-        return execute(method, args, Argument::recordKind<Record>()).result().template GetRecord<Record>();
+        using Record = typename R::element_type;
+        static_assert(std::is_same_v<R, std::unique_ptr<Record>> && std::is_base_of_v<wire::Record, Record>,
+                      "a result is void, qint32, bool, QString, wire::Table, Stream or a record's unique_ptr");
+        return execute(method, args, Argument::recordKind<Record>()).result().template TakeRecord<Record>();
     }
 }
 
@@ -166,28 +166,30 @@ template void TServerMethods1Client::call<void>(const QString &, std::span<const
 template qint32 TServerMethods1Client::call<qint32>(const QString &, std::span<const Argument>);
 template bool TServerMethods1Client::call<bool>(const QString &, std::span<const Argument>);
 template QString TServerMethods1Client::call<QString>(const QString &, std::span<const Argument>);
-template const wire::Table *TServerMethods1Client::call<const wire::Table *>(const QString &,
-                                                                             std::span<const Argument>);
+template wire::Table TServerMethods1Client::call<wire::Table>(const QString &, std::span<const Argument>);
 template TServerMethods1Client::Stream
 TServerMethods1Client::call<TServerMethods1Client::Stream>(const QString &, std::span<const Argument>);
-template TSonucBilgisi *TServerMethods1Client::call<TSonucBilgisi *>(const QString &, std::span<const Argument>);
-template TSiparisDipAyrinti *TServerMethods1Client::call<TSiparisDipAyrinti *>(const QString &,
-                                                                               std::span<const Argument>);
-template TTusSonuclari *TServerMethods1Client::call<TTusSonuclari *>(const QString &, std::span<const Argument>);
-template TMobilCariBilgisi *TServerMethods1Client::call<TMobilCariBilgisi *>(const QString &,
-                                                                             std::span<const Argument>);
-template TAcilisEkran *TServerMethods1Client::call<TAcilisEkran *>(const QString &, std::span<const Argument>);
-template TAcilisEkranlariki *TServerMethods1Client::call<TAcilisEkranlariki *>(const QString &,
-                                                                               std::span<const Argument>);
+template std::unique_ptr<TSonucBilgisi>
+TServerMethods1Client::call<std::unique_ptr<TSonucBilgisi>>(const QString &, std::span<const Argument>);
+template std::unique_ptr<TSiparisDipAyrinti>
+TServerMethods1Client::call<std::unique_ptr<TSiparisDipAyrinti>>(const QString &, std::span<const Argument>);
+template std::unique_ptr<TTusSonuclari>
+TServerMethods1Client::call<std::unique_ptr<TTusSonuclari>>(const QString &, std::span<const Argument>);
+template std::unique_ptr<TMobilCariBilgisi>
+TServerMethods1Client::call<std::unique_ptr<TMobilCariBilgisi>>(const QString &, std::span<const Argument>);
+template std::unique_ptr<TAcilisEkran>
+TServerMethods1Client::call<std::unique_ptr<TAcilisEkran>>(const QString &, std::span<const Argument>);
+template std::unique_ptr<TAcilisEkranlariki>
+TServerMethods1Client::call<std::unique_ptr<TAcilisEkranlariki>>(const QString &, std::span<const Argument>);
 
-TSonucBilgisi *TServerMethods1Client::BuyukGetir(const QString &idsi)
+std::unique_ptr<TSonucBilgisi> TServerMethods1Client::BuyukGetir(const QString &idsi)
 {
-    return call<TSonucBilgisi *>(QStringLiteral("BuyukGetir"), {idsi});
+    return call<std::unique_ptr<TSonucBilgisi>>(QStringLiteral("BuyukGetir"), {idsi});
 }
 
-const wire::Table *TServerMethods1Client::StokAraGetirQuelpa(const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi)
+wire::Table TServerMethods1Client::StokAraGetirQuelpa(const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi)
 {
-    return call<const wire::Table *>(QStringLiteral("StokAraGetirQuelpa"), {kod, std::move(bilgi)});
+    return call<wire::Table>(QStringLiteral("StokAraGetirQuelpa"), {kod, std::move(bilgi)});
 }
 
 qint32 TServerMethods1Client::EnVer(qint32 stokno)
@@ -213,9 +215,9 @@ qint32 TServerMethods1Client::SepetGuncelle2(std::unique_ptr<TSonucBilgisi> bilg
                                                            kdv, fiyat, ind1, verenid, _sepetsirano, ind2, ind3, ind4});
 }
 
-const wire::Table *TServerMethods1Client::SepetVer2(qint32 carino)
+wire::Table TServerMethods1Client::SepetVer2(qint32 carino)
 {
-    return call<const wire::Table *>(QStringLiteral("SepetVer2"), {carino});
+    return call<wire::Table>(QStringLiteral("SepetVer2"), {carino});
 }
 
 qint32 TServerMethods1Client::SepetSatirSil(std::unique_ptr<TSonucBilgisi> bilgi, qint32 satirno,
@@ -234,19 +236,19 @@ void TServerMethods1Client::SepetSecimGuncelle(qint32 sirano, qint32 secim)
     call<void>(QStringLiteral("SepetSecimGuncelle"), {sirano, secim});
 }
 
-const wire::Table *TServerMethods1Client::TeslimVer()
+wire::Table TServerMethods1Client::TeslimVer()
 {
-    return call<const wire::Table *>(QStringLiteral("TeslimVer"), {});
+    return call<wire::Table>(QStringLiteral("TeslimVer"), {});
 }
 
-const wire::Table *TServerMethods1Client::KargoVer()
+wire::Table TServerMethods1Client::KargoVer()
 {
-    return call<const wire::Table *>(QStringLiteral("KargoVer"), {});
+    return call<wire::Table>(QStringLiteral("KargoVer"), {});
 }
 
-const wire::Table *TServerMethods1Client::KargolarVer(qint32 gn)
+wire::Table TServerMethods1Client::KargolarVer(qint32 gn)
 {
-    return call<const wire::Table *>(QStringLiteral("KargolarVer"), {gn});
+    return call<wire::Table>(QStringLiteral("KargolarVer"), {gn});
 }
 
 bool TServerMethods1Client::SiparisKaydet(std::unique_ptr<TSonucBilgisi> BB, qint32 _carino, qint32 _teslim,
@@ -256,44 +258,44 @@ bool TServerMethods1Client::SiparisKaydet(std::unique_ptr<TSonucBilgisi> BB, qin
                       {std::move(BB), _carino, _teslim, _kargo, _aciklama, _verenid, _kargoyeni});
 }
 
-const wire::Table *TServerMethods1Client::CariEkstreVer(qint32 carino)
+wire::Table TServerMethods1Client::CariEkstreVer(qint32 carino)
 {
-    return call<const wire::Table *>(QStringLiteral("CariEkstreVer"), {carino});
+    return call<wire::Table>(QStringLiteral("CariEkstreVer"), {carino});
 }
 
-const wire::Table *TServerMethods1Client::OncekiSiparisler(qint32 carino)
+wire::Table TServerMethods1Client::OncekiSiparisler(qint32 carino)
 {
-    return call<const wire::Table *>(QStringLiteral("OncekiSiparisler"), {carino});
+    return call<wire::Table>(QStringLiteral("OncekiSiparisler"), {carino});
 }
 
-const wire::Table *TServerMethods1Client::SiparisAyrintisi2(qint32 carino, qint32 idnosu)
+wire::Table TServerMethods1Client::SiparisAyrintisi2(qint32 carino, qint32 idnosu)
 {
-    return call<const wire::Table *>(QStringLiteral("SiparisAyrintisi2"), {carino, idnosu});
+    return call<wire::Table>(QStringLiteral("SiparisAyrintisi2"), {carino, idnosu});
 }
 
-TSiparisDipAyrinti *TServerMethods1Client::SiparisAytintisiDip(qint32 carino, qint32 siranosu)
+std::unique_ptr<TSiparisDipAyrinti> TServerMethods1Client::SiparisAytintisiDip(qint32 carino, qint32 siranosu)
 {
-    return call<TSiparisDipAyrinti *>(QStringLiteral("SiparisAytintisiDip"), {carino, siranosu});
+    return call<std::unique_ptr<TSiparisDipAyrinti>>(QStringLiteral("SiparisAytintisiDip"), {carino, siranosu});
 }
 
-const wire::Table *TServerMethods1Client::TumSiparislerVer(qint32 carino, qint32 stokno)
+wire::Table TServerMethods1Client::TumSiparislerVer(qint32 carino, qint32 stokno)
 {
-    return call<const wire::Table *>(QStringLiteral("TumSiparislerVer"), {carino, stokno});
+    return call<wire::Table>(QStringLiteral("TumSiparislerVer"), {carino, stokno});
 }
 
-const wire::Table *TServerMethods1Client::FaturaGetir(qint32 carino, qint32 idnosu)
+wire::Table TServerMethods1Client::FaturaGetir(qint32 carino, qint32 idnosu)
 {
-    return call<const wire::Table *>(QStringLiteral("FaturaGetir"), {carino, idnosu});
+    return call<wire::Table>(QStringLiteral("FaturaGetir"), {carino, idnosu});
 }
 
-const wire::Table *TServerMethods1Client::FaturaAltGetir(qint32 idnosu)
+wire::Table TServerMethods1Client::FaturaAltGetir(qint32 idnosu)
 {
-    return call<const wire::Table *>(QStringLiteral("FaturaAltGetir"), {idnosu});
+    return call<wire::Table>(QStringLiteral("FaturaAltGetir"), {idnosu});
 }
 
-const wire::Table *TServerMethods1Client::Tahsilat(qint32 idnosu)
+wire::Table TServerMethods1Client::Tahsilat(qint32 idnosu)
 {
-    return call<const wire::Table *>(QStringLiteral("Tahsilat"), {idnosu});
+    return call<wire::Table>(QStringLiteral("Tahsilat"), {idnosu});
 }
 
 qint32 TServerMethods1Client::SanalposSiranoVer(qint32 idnosu)
@@ -301,16 +303,16 @@ qint32 TServerMethods1Client::SanalposSiranoVer(qint32 idnosu)
     return call<qint32>(QStringLiteral("SanalposSiranoVer"), {idnosu});
 }
 
-QBuffer *TServerMethods1Client::SAnalPosPdfVer(qint32 sirano, qint64 &boy)
+std::unique_ptr<QBuffer> TServerMethods1Client::SAnalPosPdfVer(qint32 sirano, qint64 &boy)
 {
-    const Stream stream = call<Stream>(QStringLiteral("SAnalPosPdfVer"), {sirano});
+    Stream stream = call<Stream>(QStringLiteral("SAnalPosPdfVer"), {sirano});
     boy = stream.size;
-    return stream.data;
+    return std::move(stream.data);
 }
 
-const wire::Table *TServerMethods1Client::BakiyelerVer2(qint32 carino)
+wire::Table TServerMethods1Client::BakiyelerVer2(qint32 carino)
 {
-    return call<const wire::Table *>(QStringLiteral("BakiyelerVer2"), {carino});
+    return call<wire::Table>(QStringLiteral("BakiyelerVer2"), {carino});
 }
 
 qint32 TServerMethods1Client::BakiyeDuzenle(std::unique_ptr<TSonucBilgisi> k, qint32 stokno, qint32 sepetsirano,
@@ -335,21 +337,21 @@ qint32 TServerMethods1Client::BakiyeFiyatDegistir(std::unique_ptr<TSonucBilgisi>
                         {std::move(k), stokno, sepetsirano, siparissirano, Adet, Bakiye, barkod, fiyat, ind});
 }
 
-const wire::Table *TServerMethods1Client::StokHareketVer(qint32 carino, qint32 stokno)
+wire::Table TServerMethods1Client::StokHareketVer(qint32 carino, qint32 stokno)
 {
-    return call<const wire::Table *>(QStringLiteral("StokHareketVer"), {carino, stokno});
+    return call<wire::Table>(QStringLiteral("StokHareketVer"), {carino, stokno});
 }
 
-const wire::Table *TServerMethods1Client::RaporAlinanSiparisler(std::unique_ptr<TSonucBilgisi> bilgi, double tarih1,
-                                                                double tarih2)
+wire::Table TServerMethods1Client::RaporAlinanSiparisler(std::unique_ptr<TSonucBilgisi> bilgi, double tarih1,
+                                                         double tarih2)
 {
-    return call<const wire::Table *>(QStringLiteral("RaporAlinanSiparisler"), {std::move(bilgi), tarih1, tarih2});
+    return call<wire::Table>(QStringLiteral("RaporAlinanSiparisler"), {std::move(bilgi), tarih1, tarih2});
 }
 
-const wire::Table *TServerMethods1Client::RaporEnCokSatilanStoklar(std::unique_ptr<TSonucBilgisi> bilgi, double tarih1,
-                                                                   double tarih2)
+wire::Table TServerMethods1Client::RaporEnCokSatilanStoklar(std::unique_ptr<TSonucBilgisi> bilgi, double tarih1,
+                                                            double tarih2)
 {
-    return call<const wire::Table *>(QStringLiteral("RaporEnCokSatilanStoklar"), {std::move(bilgi), tarih1, tarih2});
+    return call<wire::Table>(QStringLiteral("RaporEnCokSatilanStoklar"), {std::move(bilgi), tarih1, tarih2});
 }
 
 QString TServerMethods1Client::CariDurumVer(qint32 carino)
@@ -362,9 +364,9 @@ QString TServerMethods1Client::CariVadeGunGecmismiBul(qint32 carino)
     return call<QString>(QStringLiteral("CariVadeGunGecmismiBul"), {carino});
 }
 
-const wire::Table *TServerMethods1Client::CariAra(std::unique_ptr<TSonucBilgisi> bil, const QString &aranan)
+wire::Table TServerMethods1Client::CariAra(std::unique_ptr<TSonucBilgisi> bil, const QString &aranan)
 {
-    return call<const wire::Table *>(QStringLiteral("CariAra"), {std::move(bil), aranan});
+    return call<wire::Table>(QStringLiteral("CariAra"), {std::move(bil), aranan});
 }
 
 qint32 TServerMethods1Client::SepetSayisi(std::unique_ptr<TSonucBilgisi> bil)
@@ -372,43 +374,44 @@ qint32 TServerMethods1Client::SepetSayisi(std::unique_ptr<TSonucBilgisi> bil)
     return call<qint32>(QStringLiteral("SepetSayisi"), {std::move(bil)});
 }
 
-TTusSonuclari *TServerMethods1Client::TusSonuclariVer(std::unique_ptr<TSonucBilgisi> bil)
+std::unique_ptr<TTusSonuclari> TServerMethods1Client::TusSonuclariVer(std::unique_ptr<TSonucBilgisi> bil)
 {
-    return call<TTusSonuclari *>(QStringLiteral("TusSonuclariVer"), {std::move(bil)});
+    return call<std::unique_ptr<TTusSonuclari>>(QStringLiteral("TusSonuclariVer"), {std::move(bil)});
 }
 
-const wire::Table *TServerMethods1Client::CariSepetVer(std::unique_ptr<TSonucBilgisi> bil, qint32 n)
+wire::Table TServerMethods1Client::CariSepetVer(std::unique_ptr<TSonucBilgisi> bil, qint32 n)
 {
-    return call<const wire::Table *>(QStringLiteral("CariSepetVer"), {std::move(bil), n});
+    return call<wire::Table>(QStringLiteral("CariSepetVer"), {std::move(bil), n});
 }
 
-QBuffer *TServerMethods1Client::RaporGetir(qint32 raporno, qint32 bolum, qint32 idno, qint32 carino,
-                                           const QString &saticiadi, double tarih1, double tarih2, qint64 &size)
+std::unique_ptr<QBuffer> TServerMethods1Client::RaporGetir(qint32 raporno, qint32 bolum, qint32 idno, qint32 carino,
+                                                           const QString &saticiadi, double tarih1, double tarih2,
+                                                           qint64 &size)
 {
-    const Stream stream =
+    Stream stream =
         call<Stream>(QStringLiteral("RaporGetir"), {raporno, bolum, idno, carino, saticiadi, tarih1, tarih2});
     size = stream.size;
-    return stream.data;
+    return std::move(stream.data);
 }
 
-const wire::Table *TServerMethods1Client::YenilerVer2(qint32 carino)
+wire::Table TServerMethods1Client::YenilerVer2(qint32 carino)
 {
-    return call<const wire::Table *>(QStringLiteral("YenilerVer2"), {carino});
+    return call<wire::Table>(QStringLiteral("YenilerVer2"), {carino});
 }
 
-const wire::Table *TServerMethods1Client::KampanyaliVer2(qint32 cario, qint32 satici)
+wire::Table TServerMethods1Client::KampanyaliVer2(qint32 cario, qint32 satici)
 {
-    return call<const wire::Table *>(QStringLiteral("KampanyaliVer2"), {cario, satici});
+    return call<wire::Table>(QStringLiteral("KampanyaliVer2"), {cario, satici});
 }
 
-const wire::Table *TServerMethods1Client::BalonGetir(std::unique_ptr<TSonucBilgisi> bil)
+wire::Table TServerMethods1Client::BalonGetir(std::unique_ptr<TSonucBilgisi> bil)
 {
-    return call<const wire::Table *>(QStringLiteral("BalonGetir"), {std::move(bil)});
+    return call<wire::Table>(QStringLiteral("BalonGetir"), {std::move(bil)});
 }
 
-TAcilisEkranlariki *TServerMethods1Client::AcilisEkranlarVer2()
+std::unique_ptr<TAcilisEkranlariki> TServerMethods1Client::AcilisEkranlarVer2()
 {
-    return call<TAcilisEkranlariki *>(QStringLiteral("AcilisEkranlarVer2"), {});
+    return call<std::unique_ptr<TAcilisEkranlariki>>(QStringLiteral("AcilisEkranlarVer2"), {});
 }
 
 qint32 TServerMethods1Client::AcilisReklamAdet()
@@ -416,9 +419,9 @@ qint32 TServerMethods1Client::AcilisReklamAdet()
     return call<qint32>(QStringLiteral("AcilisReklamAdet"), {});
 }
 
-TAcilisEkran *TServerMethods1Client::AcilisREklamVer(qint32 sira)
+std::unique_ptr<TAcilisEkran> TServerMethods1Client::AcilisREklamVer(qint32 sira)
 {
-    return call<TAcilisEkran *>(QStringLiteral("AcilisREklamVer"), {sira});
+    return call<std::unique_ptr<TAcilisEkran>>(QStringLiteral("AcilisREklamVer"), {sira});
 }
 
 QString TServerMethods1Client::KayanYaziGetir()
@@ -426,30 +429,30 @@ QString TServerMethods1Client::KayanYaziGetir()
     return call<QString>(QStringLiteral("KayanYaziGetir"), {});
 }
 
-QBuffer *TServerMethods1Client::BannerResimVer(qint64 &size)
+std::unique_ptr<QBuffer> TServerMethods1Client::BannerResimVer(qint64 &size)
 {
-    const Stream stream = call<Stream>(QStringLiteral("BannerResimVer"), {});
+    Stream stream = call<Stream>(QStringLiteral("BannerResimVer"), {});
     size = stream.size;
-    return stream.data;
+    return std::move(stream.data);
 }
 
-QBuffer *TServerMethods1Client::BannerResimVer2(qint64 &size)
+std::unique_ptr<QBuffer> TServerMethods1Client::BannerResimVer2(qint64 &size)
 {
-    const Stream stream = call<Stream>(QStringLiteral("BannerResimVer2"), {});
+    Stream stream = call<Stream>(QStringLiteral("BannerResimVer2"), {});
     size = stream.size;
-    return stream.data;
+    return std::move(stream.data);
 }
 
-QBuffer *TServerMethods1Client::BannerResimVer3(qint64 &size)
+std::unique_ptr<QBuffer> TServerMethods1Client::BannerResimVer3(qint64 &size)
 {
-    const Stream stream = call<Stream>(QStringLiteral("BannerResimVer3"), {});
+    Stream stream = call<Stream>(QStringLiteral("BannerResimVer3"), {});
     size = stream.size;
-    return stream.data;
+    return std::move(stream.data);
 }
 
-TMobilCariBilgisi *TServerMethods1Client::MobilCariBilgisiGetir(qint32 sirano, const QString &_idsi)
+std::unique_ptr<TMobilCariBilgisi> TServerMethods1Client::MobilCariBilgisiGetir(qint32 sirano, const QString &_idsi)
 {
-    return call<TMobilCariBilgisi *>(QStringLiteral("MobilCariBilgisiGetir"), {sirano, _idsi});
+    return call<std::unique_ptr<TMobilCariBilgisi>>(QStringLiteral("MobilCariBilgisiGetir"), {sirano, _idsi});
 }
 
 qint32 TServerMethods1Client::MailGonserCariNormal(const QString &idsi, const QString &baslik, const QString &firmaadi,

@@ -4,13 +4,14 @@
 // a thin wrapper over one generic call checked against the method catalogue in wire.
 //
 // Ownership: a record argument is consumed (an empty pointer is sent as null), even
-// when the call fails. A returned record, table or stream belongs to this object and
-// stays valid until the same method is called again on it or it is destroyed; copy
-// what must live longer. A null record comes back as nullptr. Every failure is thrown
-// as platform::Exception; so is a stream shorter or longer than the length the server
-// gave with it (the out value is then left as it was). One thread at a time.
+// when the call fails. Results are the caller's: a table by value (a null table is an
+// empty one, without columns), a record or stream as its own object (a null record is
+// an empty pointer). Every failure is thrown as platform::Exception; so is a stream
+// shorter or longer than the length the server gave with it (the out value is then
+// left as it was). One thread at a time.
 #include "dsadminclient.h"
 
+#include <QBuffer>
 #include <QString>
 #include <baglantiu.h>
 #include <initializer_list>
@@ -18,16 +19,11 @@
 #include <methods.h>
 #include <mobilstokunit.h>
 #include <span>
+#include <table.h>
 #include <unordered_map>
-
-class QBuffer;
 
 namespace platform {
 class TDBXParameter;
-}
-
-namespace wire {
-class Table;
 }
 
 class TServerMethods1Client : public platform::TDSAdminClient {
@@ -36,8 +32,8 @@ public:
     explicit TServerMethods1Client(platform::TSQLConnection *ADBXConnection);
     ~TServerMethods1Client() override;
 
-    TSonucBilgisi *BuyukGetir(const QString &idsi);
-    const wire::Table *StokAraGetirQuelpa(const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi);
+    std::unique_ptr<TSonucBilgisi> BuyukGetir(const QString &idsi);
+    wire::Table StokAraGetirQuelpa(const QString &kod, std::unique_ptr<TSonucBilgisi> bilgi);
     qint32 EnVer(qint32 stokno);
     qint32 SepetEkle2(std::unique_ptr<TSonucBilgisi> bilgim, qint32 carino, qint32 stokno, const QString &barkod,
                       const QString &stokadi, double miktar, double kdv, double fiyat, double ind1, qint32 verenid,
@@ -45,26 +41,26 @@ public:
     qint32 SepetGuncelle2(std::unique_ptr<TSonucBilgisi> bilgim, qint32 carino, qint32 stokno, const QString &barkod,
                           const QString &stokadi, double miktar, double kdv, double fiyat, double ind1, qint32 verenid,
                           qint32 _sepetsirano, double ind2, double ind3, double ind4);
-    const wire::Table *SepetVer2(qint32 carino);
+    wire::Table SepetVer2(qint32 carino);
     qint32 SepetSatirSil(std::unique_ptr<TSonucBilgisi> bilgi, qint32 satirno, const QString &aciklamam);
     qint32 SepetHepsiniSil(std::unique_ptr<TSonucBilgisi> bilgi);
     void SepetSecimGuncelle(qint32 sirano, qint32 secim);
-    const wire::Table *TeslimVer();
-    const wire::Table *KargoVer();
-    const wire::Table *KargolarVer(qint32 gn);
+    wire::Table TeslimVer();
+    wire::Table KargoVer();
+    wire::Table KargolarVer(qint32 gn);
     bool SiparisKaydet(std::unique_ptr<TSonucBilgisi> BB, qint32 _carino, qint32 _teslim, qint32 _kargo,
                        const QString &_aciklama, qint32 _verenid, qint32 _kargoyeni);
-    const wire::Table *CariEkstreVer(qint32 carino);
-    const wire::Table *OncekiSiparisler(qint32 carino);
-    const wire::Table *SiparisAyrintisi2(qint32 carino, qint32 idnosu);
-    TSiparisDipAyrinti *SiparisAytintisiDip(qint32 carino, qint32 siranosu);
-    const wire::Table *TumSiparislerVer(qint32 carino, qint32 stokno);
-    const wire::Table *FaturaGetir(qint32 carino, qint32 idnosu);
-    const wire::Table *FaturaAltGetir(qint32 idnosu);
-    const wire::Table *Tahsilat(qint32 idnosu);
+    wire::Table CariEkstreVer(qint32 carino);
+    wire::Table OncekiSiparisler(qint32 carino);
+    wire::Table SiparisAyrintisi2(qint32 carino, qint32 idnosu);
+    std::unique_ptr<TSiparisDipAyrinti> SiparisAytintisiDip(qint32 carino, qint32 siranosu);
+    wire::Table TumSiparislerVer(qint32 carino, qint32 stokno);
+    wire::Table FaturaGetir(qint32 carino, qint32 idnosu);
+    wire::Table FaturaAltGetir(qint32 idnosu);
+    wire::Table Tahsilat(qint32 idnosu);
     qint32 SanalposSiranoVer(qint32 idnosu);
-    QBuffer *SAnalPosPdfVer(qint32 sirano, qint64 &boy);
-    const wire::Table *BakiyelerVer2(qint32 carino);
+    std::unique_ptr<QBuffer> SAnalPosPdfVer(qint32 sirano, qint64 &boy);
+    wire::Table BakiyelerVer2(qint32 carino);
     qint32 BakiyeDuzenle(std::unique_ptr<TSonucBilgisi> k, qint32 stokno, qint32 sepetsirano, qint32 siparissirano,
                          double Adet, double Bakiye, const QString &barkod);
     qint32 BakiyeDegistir(std::unique_ptr<TSonucBilgisi> k, qint32 stokno, qint32 sepetsirano, qint32 siparissirano,
@@ -72,28 +68,28 @@ public:
     qint32 BakiyeFiyatDegistir(std::unique_ptr<TSonucBilgisi> k, qint32 stokno, qint32 sepetsirano,
                                qint32 siparissirano, double Adet, double Bakiye, const QString &barkod, double fiyat,
                                double ind);
-    const wire::Table *StokHareketVer(qint32 carino, qint32 stokno);
-    const wire::Table *RaporAlinanSiparisler(std::unique_ptr<TSonucBilgisi> bilgi, double tarih1, double tarih2);
-    const wire::Table *RaporEnCokSatilanStoklar(std::unique_ptr<TSonucBilgisi> bilgi, double tarih1, double tarih2);
+    wire::Table StokHareketVer(qint32 carino, qint32 stokno);
+    wire::Table RaporAlinanSiparisler(std::unique_ptr<TSonucBilgisi> bilgi, double tarih1, double tarih2);
+    wire::Table RaporEnCokSatilanStoklar(std::unique_ptr<TSonucBilgisi> bilgi, double tarih1, double tarih2);
     QString CariDurumVer(qint32 carino);
     QString CariVadeGunGecmismiBul(qint32 carino);
-    const wire::Table *CariAra(std::unique_ptr<TSonucBilgisi> bil, const QString &aranan);
+    wire::Table CariAra(std::unique_ptr<TSonucBilgisi> bil, const QString &aranan);
     qint32 SepetSayisi(std::unique_ptr<TSonucBilgisi> bil);
-    TTusSonuclari *TusSonuclariVer(std::unique_ptr<TSonucBilgisi> bil);
-    const wire::Table *CariSepetVer(std::unique_ptr<TSonucBilgisi> bil, qint32 n);
-    QBuffer *RaporGetir(qint32 raporno, qint32 bolum, qint32 idno, qint32 carino, const QString &saticiadi,
-                        double tarih1, double tarih2, qint64 &size);
-    const wire::Table *YenilerVer2(qint32 carino);
-    const wire::Table *KampanyaliVer2(qint32 cario, qint32 satici);
-    const wire::Table *BalonGetir(std::unique_ptr<TSonucBilgisi> bil);
-    TAcilisEkranlariki *AcilisEkranlarVer2();
+    std::unique_ptr<TTusSonuclari> TusSonuclariVer(std::unique_ptr<TSonucBilgisi> bil);
+    wire::Table CariSepetVer(std::unique_ptr<TSonucBilgisi> bil, qint32 n);
+    std::unique_ptr<QBuffer> RaporGetir(qint32 raporno, qint32 bolum, qint32 idno, qint32 carino,
+                                        const QString &saticiadi, double tarih1, double tarih2, qint64 &size);
+    wire::Table YenilerVer2(qint32 carino);
+    wire::Table KampanyaliVer2(qint32 cario, qint32 satici);
+    wire::Table BalonGetir(std::unique_ptr<TSonucBilgisi> bil);
+    std::unique_ptr<TAcilisEkranlariki> AcilisEkranlarVer2();
     qint32 AcilisReklamAdet();
-    TAcilisEkran *AcilisREklamVer(qint32 sira);
+    std::unique_ptr<TAcilisEkran> AcilisREklamVer(qint32 sira);
     QString KayanYaziGetir();
-    QBuffer *BannerResimVer(qint64 &size);
-    QBuffer *BannerResimVer2(qint64 &size);
-    QBuffer *BannerResimVer3(qint64 &size);
-    TMobilCariBilgisi *MobilCariBilgisiGetir(qint32 sirano, const QString &_idsi);
+    std::unique_ptr<QBuffer> BannerResimVer(qint64 &size);
+    std::unique_ptr<QBuffer> BannerResimVer2(qint64 &size);
+    std::unique_ptr<QBuffer> BannerResimVer3(qint64 &size);
+    std::unique_ptr<TMobilCariBilgisi> MobilCariBilgisiGetir(qint32 sirano, const QString &_idsi);
     qint32 MailGonserCariNormal(const QString &idsi, const QString &baslik, const QString &firmaadi,
                                 const QString &adres1, const QString &adres2, const QString &ilce, const QString &sehir,
                                 const QString &telefon, const QString &fax, const QString &vd, const QString &vn,
@@ -135,15 +131,15 @@ protected:
 
     // A stream with the length the server announced for it (equal, or the call failed).
     struct Stream {
-        QBuffer *data = nullptr;
+        std::unique_ptr<QBuffer> data;
         qint64 size = 0;
     };
 
     // Calls `method` with `args` and reads its result as R: void, qint32, bool, QString,
-    // const wire::Table *, Stream, or a pointer to one of the records. The method, the
+    // wire::Table, Stream, or a std::unique_ptr to one of the records. The method, the
     // count and kinds of `args` and R are checked against wire::findMethod first; a
-    // mismatch throws platform::Exception and nothing is sent. What R points to belongs
-    // to the method's command, which is created on its first call and then reused.
+    // mismatch throws platform::Exception and nothing is sent. The method's command is
+    // created on its first call and reused; the result is the caller's.
     template <class R> R call(const QString &method, std::initializer_list<Argument> args)
     {
         return call<R>(method, std::span<const Argument>(args.begin(), args.size()));

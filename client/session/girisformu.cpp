@@ -413,7 +413,7 @@ bool Tgirisform::GirisCagrisi(platform::TSQLConnection &klon, TSonucBilgisi &bil
 {
     try {
         const bool acildi = SunucuCagrisi(klon, TBaglantiMesaji::Yok, [&](TServerMethods1Client &proxy) {
-            const TSonucBilgisi *cevap = proxy.BuyukGetir(idsi);
+            const std::unique_ptr<TSonucBilgisi> cevap = proxy.BuyukGetir(idsi);
             if (!cevap)
                 throw platform::Exception(QStringLiteral("Sunucu oturum bilgisi döndürmedi."));
             bilgi.Kopyala(*cevap);

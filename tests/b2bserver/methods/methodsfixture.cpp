@@ -96,7 +96,7 @@ std::unique_ptr<TSonucBilgisi> Server::session(const QString &user) const
 {
     auto connection = connect();
     TServerMethods1Client proxy(connection.get());
-    const TSonucBilgisi *record = proxy.BuyukGetir(QStringLiteral("KORVEL-DEMO-") + user);
+    const std::unique_ptr<TSonucBilgisi> record = proxy.BuyukGetir(QStringLiteral("KORVEL-DEMO-") + user);
     return record ? copyOf(*record) : nullptr;
 }
 

@@ -36,7 +36,7 @@ private Q_SLOTS:
 
     void statementCarriesTheRunningBalance()
     {
-        const wire::Table t = *m_proxy->CariEkstreVer(1001);
+        const wire::Table t = m_proxy->CariEkstreVer(1001);
         QCOMPARE(checkColumns(t, {{"CARINO", T::Int32}, {"TARIH", T::Date},   {"TURADI", T::String}, {"EVRAK", T::String},
                                   {"BORC", T::Double},  {"ALACAK", T::Double}, {"KUR", T::String},   {"BAKIYE", T::Double},
                                   {"D", T::String},     {"IDNO", T::Int32},   {"ACIKLAMA", T::String}}),
@@ -52,19 +52,19 @@ private Q_SLOTS:
             if (r)
                 QVERIFY(cell(t, r - 1, "TARIH").toDate() <= cell(t, r, "TARIH").toDate());
         }
-        QCOMPARE(m_proxy->CariEkstreVer(424242)->rowCount(), 0);
+        QCOMPARE(m_proxy->CariEkstreVer(424242).rowCount(), 0);
     }
 
     void invoicesOpenFromTheStatement()
     {
-        const wire::Table statement = *m_proxy->CariEkstreVer(1001);
+        const wire::Table statement = m_proxy->CariEkstreVer(1001);
         int invoice = 0;
         for (int r = 0; r < statement.rowCount() && !invoice; ++r) {
             if (cell(statement, r, "TURADI").toString().contains(QStringLiteral("Fatura")))
                 invoice = cell(statement, r, "IDNO").toInt();
         }
         QVERIFY(invoice > 0);
-        const wire::Table lines = *m_proxy->FaturaGetir(1001, invoice);
+        const wire::Table lines = m_proxy->FaturaGetir(1001, invoice);
         QVERIFY(lines.rowCount() > 0);
         QCOMPARE(checkColumns(lines, {{"OEMNO", T::String},            {"STOKADI", T::String},
                                       {"STOKHAR_MIKTAR", T::Double},   {"STOKHAR_TLBIRIMFIYATI", T::Double},
@@ -77,9 +77,9 @@ private Q_SLOTS:
                  QString());
         QVERIFY(!cell(lines, 0, "SATICIADI").toString().isEmpty());
         // Another account does not see the invoice.
-        QCOMPARE(m_proxy->FaturaGetir(1002, invoice)->rowCount(), 0);
+        QCOMPARE(m_proxy->FaturaGetir(1002, invoice).rowCount(), 0);
 
-        const wire::Table totals = *m_proxy->FaturaAltGetir(invoice);
+        const wire::Table totals = m_proxy->FaturaAltGetir(invoice);
         QCOMPARE(totals.rowCount(), 1);
         double net = 0;
         for (int r = 0; r < lines.rowCount(); ++r)
@@ -101,7 +101,7 @@ private Q_SLOTS:
                                  QStringLiteral("SELECT idno FROM tahsilatlar WHERE sanalposno IS NULL LIMIT 1"))
                               .toInt();
         QVERIFY(collection > 0 && plain > 0);
-        const wire::Table rows = *m_proxy->Tahsilat(collection);
+        const wire::Table rows = m_proxy->Tahsilat(collection);
         QCOMPARE(rows.rowCount(), 1);
         QCOMPARE(checkColumns(rows, {{"Tarih", T::Date},      {"Türü", T::String},   {"Cins", T::String},
                                      {"Vade", T::Date},       {"Tutar", T::Double},  {"Açıklama", T::String},
@@ -124,7 +124,7 @@ private Q_SLOTS:
 
     void orderHistoryAndFooter()
     {
-        const wire::Table orders = *m_proxy->OncekiSiparisler(1001);
+        const wire::Table orders = m_proxy->OncekiSiparisler(1001);
         QVERIFY(orders.rowCount() > 0);
         QCOMPARE(checkColumns(orders, {{"CARINO", T::Int32},    {"IDNO", T::Int32},       {"TARIH", T::Date},
                                        {"KUR", T::String},      {"KURTL", T::Double},     {"VERENIDNO", T::Int32},
@@ -134,7 +134,7 @@ private Q_SLOTS:
                                        {"KARGOADI", T::String}, {"VERENINNOTU", T::String}, {"ALANNOTU", T::String}}),
                  QString());
         const int idno = cell(orders, 0, "IDNO").toInt();
-        const wire::Table lines = *m_proxy->SiparisAyrintisi2(1001, idno);
+        const wire::Table lines = m_proxy->SiparisAyrintisi2(1001, idno);
         QVERIFY(lines.rowCount() > 0);
         QCOMPARE(checkColumns(lines, {{"VERILISTARIHI", T::DateTime}, {"SIRANO", T::Int32},     {"SIPARISNO", T::String},
                                       {"STOKNO", T::Int32},     {"BARKOD", T::String},          {"FINISHKOD", T::String},
@@ -152,9 +152,9 @@ private Q_SLOTS:
             QCOMPARE(cell(lines, r, "KALAN").toDouble(),
                      cell(lines, r, "MIKTAR").toDouble() - cell(lines, r, "TESLIMEDILEN").toDouble());
         }
-        QCOMPARE(m_proxy->SiparisAyrintisi2(1002, idno)->rowCount(), 0);
+        QCOMPARE(m_proxy->SiparisAyrintisi2(1002, idno).rowCount(), 0);
 
-        const TSiparisDipAyrinti *dip = m_proxy->SiparisAytintisiDip(0, idno);
+        const std::unique_ptr<TSiparisDipAyrinti> dip = m_proxy->SiparisAytintisiDip(0, idno);
         QVERIFY(dip);
         QCOMPARE(dip->Durumu(), cell(orders, 0, "DURUM").toString());
         QCOMPARE(dip->Veren(), cell(orders, 0, "VEREN").toString());
@@ -165,12 +165,12 @@ private Q_SLOTS:
         QVERIFY(!m_proxy->SiparisAytintisiDip(0, 999999));
         QVERIFY(!m_proxy->SiparisAytintisiDip(1002, idno));
 
-        const wire::Table all = *m_proxy->TumSiparislerVer(1001, 0);
+        const wire::Table all = m_proxy->TumSiparislerVer(1001, 0);
         QCOMPARE(all.rowCount(), scalar(m_server.database(),
                                         QStringLiteral("SELECT COUNT(*) FROM siparis_satirlari WHERE carino = 1001"))
                                      .toInt());
         const int stokno = cell(lines, 0, "STOKNO").toInt();
-        const wire::Table one = *m_proxy->TumSiparislerVer(1001, stokno);
+        const wire::Table one = m_proxy->TumSiparislerVer(1001, stokno);
         QVERIFY(one.rowCount() > 0);
         for (int r = 0; r < one.rowCount(); ++r)
             QCOMPARE(cell(one, r, "STOKNO").toInt(), stokno);
@@ -179,7 +179,7 @@ private Q_SLOTS:
     // Open balances: change the open quantity, the price (kind 2 only), delete.
     void balancesAndTheirChanges()
     {
-        auto open = [&] { return *m_proxy->BakiyelerVer2(1001); };
+        auto open = [&] { return m_proxy->BakiyelerVer2(1001); };
         wire::Table t = open();
         QVERIFY(t.rowCount() > 0);
         for (int r = 0; r < t.rowCount(); ++r)
@@ -240,7 +240,7 @@ private Q_SLOTS:
     {
         auto staffSession = m_server.session(staff);
         const QDate from(2026, 1, 1), until(2026, 12, 31);
-        const wire::Table orders = *m_proxy->RaporAlinanSiparisler(copyOf(*staffSession), days(from), days(until));
+        const wire::Table orders = m_proxy->RaporAlinanSiparisler(copyOf(*staffSession), days(from), days(until));
         QCOMPARE(checkColumns(orders, {{"SATICIADI", T::String}, {"IDNO", T::Double},    {"CARINO", T::Int32},
                                        {"TARIH", T::Date},       {"KUR", T::String},     {"KURTL", T::Double},
                                        {"VERENIDNO", T::Int32},  {"KARGO", T::String},   {"TESLIM", T::String},
@@ -253,13 +253,13 @@ private Q_SLOTS:
                                                             "AND tarih <= '2026-12-31'"))
                      .toInt());
         // A customer sees only its own orders; an empty range gives no rows.
-        const wire::Table own = *m_proxy->RaporAlinanSiparisler(copyOf(*m_customer), days(from), days(until));
+        const wire::Table own = m_proxy->RaporAlinanSiparisler(copyOf(*m_customer), days(from), days(until));
         QVERIFY(own.rowCount() > 0 && own.rowCount() < orders.rowCount());
         for (int r = 0; r < own.rowCount(); ++r)
             QCOMPARE(cell(own, r, "CARINO").toInt(), 1001);
-        QCOMPARE(m_proxy->RaporAlinanSiparisler(copyOf(*staffSession), days(until), days(from))->rowCount(), 0);
+        QCOMPARE(m_proxy->RaporAlinanSiparisler(copyOf(*staffSession), days(until), days(from)).rowCount(), 0);
 
-        const wire::Table best = *m_proxy->RaporEnCokSatilanStoklar(copyOf(*staffSession), days(from), days(until));
+        const wire::Table best = m_proxy->RaporEnCokSatilanStoklar(copyOf(*staffSession), days(from), days(until));
         QCOMPARE(checkColumns(best, {{"BARKOD", T::String}, {"KOD", T::String},      {"ADI", T::String},
                                      {"DEPARTMAN", T::String}, {"MIKTAR", T::Double}, {"NETTUTAR", T::Double},
                                      {"TLVERGI", T::Double}, {"TUTAR", T::Double}}),

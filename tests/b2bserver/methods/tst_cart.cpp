@@ -43,8 +43,8 @@ class CartMethods : public MethodsTest {
         return m_proxy->SepetEkle2(copyOf(who), who.CARINO(), stokno, barkod, adi, miktar, 20, fiyat, i1, who.Sirano(),
                                    0, i2, i3, i4);
     }
-    int cartSize(int carino) { return m_proxy->SepetVer2(carino)->rowCount(); }
-    int orderCount(int carino) { return m_proxy->OncekiSiparisler(carino)->rowCount(); }
+    int cartSize(int carino) { return m_proxy->SepetVer2(carino).rowCount(); }
+    int orderCount(int carino) { return m_proxy->OncekiSiparisler(carino).rowCount(); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -65,7 +65,7 @@ private Q_SLOTS:
     void cartAnswersTheColumnsTheClientReads()
     {
         QCOMPARE(add(*m_customer, 100020, 2, 0), 1);
-        const wire::Table t = *m_proxy->SepetVer2(1001);
+        const wire::Table t = m_proxy->SepetVer2(1001);
         QCOMPARE(checkColumns(t, {{"SIRANO", T::Int32},        {"SEC", T::Int32},           {"STOKNO", T::Int32},
                                   {"BARKOD", T::String},       {"STOKADI", T::String},      {"MARKA", T::String},
                                   {"FINISHKOD", T::String},    {"MODEL", T::String},        {"MIKTAR", T::Double},
@@ -105,7 +105,7 @@ private Q_SLOTS:
         QFETCH(QList<double>, expected);
         QFETCH(QString, text);
         QCOMPARE(add(*m_staff, 100030, miktar, fiyat, rates[0], rates[1], rates[2], rates[3]), 1);
-        const wire::Table t = *m_proxy->SepetVer2(staffAccount);
+        const wire::Table t = m_proxy->SepetVer2(staffAccount);
         QCOMPARE(t.rowCount(), 1);
         const char *columns[] = {"TUTAR", "INDIRIMTUTAR", "NETTUTAR", "VERGITUTARI", "NETBIRIMFIYAT"};
         for (int i = 0; i < 5; ++i)
@@ -117,10 +117,10 @@ private Q_SLOTS:
     // A customer cannot choose its own price or rates: the catalogue's apply.
     void customersGetTheCataloguePrice()
     {
-        const wire::Table stock = *m_proxy->StokAraGetirQuelpa(QStringLiteral("KRV-100040"), copyOf(*m_customer));
+        const wire::Table stock = m_proxy->StokAraGetirQuelpa(QStringLiteral("KRV-100040"), copyOf(*m_customer));
         QCOMPARE(stock.rowCount(), 1);
         QCOMPARE(add(*m_customer, 100040, 4, 0.01, 99, 99, 99, 99), 1);
-        const wire::Table cart = *m_proxy->SepetVer2(1001);
+        const wire::Table cart = m_proxy->SepetVer2(1001);
         QCOMPARE(cell(cart, 0, "BIRIMFIYAT").toDouble(), cell(stock, 0, "FIYAT").toDouble());
         for (int i = 1; i <= 4; ++i)
             QCOMPARE(cell(cart, 0, QStringLiteral("INDIRIMORANI%1").arg(i)).toDouble(),
@@ -131,11 +131,11 @@ private Q_SLOTS:
     void changingALineRecomputesIt()
     {
         QCOMPARE(add(*m_staff, 100050, 1, 50, 10), 1);
-        const int line = cell(*m_proxy->SepetVer2(staffAccount), 0, "SIRANO").toInt();
+        const int line = cell(m_proxy->SepetVer2(staffAccount), 0, "SIRANO").toInt();
         QCOMPARE(m_proxy->SepetGuncelle2(copyOf(*m_staff), staffAccount, 0, QStringLiteral("B"), QStringLiteral("A"), 4,
                                          20, 50, 10, m_staff->Sirano(), line, 0, 0, 0),
                  1);
-        const wire::Table t = *m_proxy->SepetVer2(staffAccount);
+        const wire::Table t = m_proxy->SepetVer2(staffAccount);
         QCOMPARE(cell(t, 0, "MIKTAR").toDouble(), 4.0);
         QCOMPARE(cell(t, 0, "TUTAR").toDouble(), 200.0);
         QCOMPARE(cell(t, 0, "NETTUTAR").toDouble(), 180.0);
@@ -192,7 +192,7 @@ private Q_SLOTS:
     {
         QCOMPARE(add(*m_customer, 100070, 1, 0), 1);
         QCOMPARE(add(*m_customer, 100071, 1, 0), 1);
-        const wire::Table t = *m_proxy->SepetVer2(1001);
+        const wire::Table t = m_proxy->SepetVer2(1001);
         const int first = cell(t, 0, "SIRANO").toInt();
         // Another account's session cannot remove the line.
         auto other = m_server.session(otherCustomer);
@@ -214,23 +214,23 @@ private Q_SLOTS:
     {
         for (int stokno : {100080, 100081, 100082})
             QCOMPARE(add(*m_customer, stokno, 3, 0), 1);
-        const wire::Table cart = *m_proxy->SepetVer2(1001);
+        const wire::Table cart = m_proxy->SepetVer2(1001);
         const int keep = rowOf(cart, QStringLiteral("STOKNO"), 100081);
         m_proxy->SepetSecimGuncelle(cell(cart, keep, "SIRANO").toInt(), 0);
         const int ordersBefore = orderCount(1001);
 
         QVERIFY(m_proxy->SiparisKaydet(copyOf(*m_customer), 1001, 2, 1, QStringLiteral("Acil lütfen"),
                                        m_customer->Sirano(), 1));
-        const wire::Table left = *m_proxy->SepetVer2(1001);
+        const wire::Table left = m_proxy->SepetVer2(1001);
         QCOMPARE(left.rowCount(), 1);
         QCOMPARE(cell(left, 0, "STOKNO").toInt(), 100081);
 
-        const wire::Table orders = *m_proxy->OncekiSiparisler(1001);
+        const wire::Table orders = m_proxy->OncekiSiparisler(1001);
         QCOMPARE(orders.rowCount(), ordersBefore + 1);
         const int idno = cell(orders, 0, "IDNO").toInt();  // newest first
         QCOMPARE(cell(orders, 0, "VERENINNOTU").toString(), QStringLiteral("Acil lütfen"));
         QCOMPARE(cell(orders, 0, "DURUM").toString(), QStringLiteral("Alındı"));
-        const wire::Table lines = *m_proxy->SiparisAyrintisi2(1001, idno);
+        const wire::Table lines = m_proxy->SiparisAyrintisi2(1001, idno);
         QCOMPARE(lines.rowCount(), 2);
         double tutar = 0;
         for (int r = 0; r < lines.rowCount(); ++r) {
@@ -298,7 +298,7 @@ class ConcurrentOrders : public QObject {
         const int before = [&] {
             auto connection = server.connect();
             TServerMethods1Client proxy(connection.get());
-            return proxy.OncekiSiparisler(1001)->rowCount();
+            return proxy.OncekiSiparisler(1001).rowCount();
         }();
 
         constexpr int senders = 6;
@@ -323,11 +323,11 @@ class ConcurrentOrders : public QObject {
 
         auto connection = server.connect();
         TServerMethods1Client proxy(connection.get());
-        const wire::Table orders = *proxy.OncekiSiparisler(1001);
+        const wire::Table orders = proxy.OncekiSiparisler(1001);
         QCOMPARE(orders.rowCount(), before + 1);
-        const wire::Table lines = *proxy.SiparisAyrintisi2(1001, cell(orders, 0, "IDNO").toInt());
+        const wire::Table lines = proxy.SiparisAyrintisi2(1001, cell(orders, 0, "IDNO").toInt());
         QCOMPARE(lines.rowCount(), 30);
-        QCOMPARE(proxy.SepetVer2(1001)->rowCount(), 0);
+        QCOMPARE(proxy.SepetVer2(1001).rowCount(), 0);
     }
 
 private Q_SLOTS:

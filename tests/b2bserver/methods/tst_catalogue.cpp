@@ -69,7 +69,7 @@ class CatalogueMethods : public MethodsTest {
 
     wire::Table search(const QString &text, const TSonucBilgisi &session)
     {
-        return *m_proxy->StokAraGetirQuelpa(text, copyOf(session));
+        return m_proxy->StokAraGetirQuelpa(text, copyOf(session));
     }
 
 private Q_SLOTS:
@@ -235,7 +235,7 @@ private Q_SLOTS:
 
     void newItemsListOnlyNewItemsWithTheirPrices()
     {
-        const wire::Table t = *m_proxy->YenilerVer2(1001);
+        const wire::Table t = m_proxy->YenilerVer2(1001);
         QCOMPARE(checkColumns(t, {{"STOK_STOKNO", T::Int32}, {"BARKOD", T::String},    {"ADI", T::String},
                                   {"FINISHKOD", T::String},  {"MARKA", T::String},     {"MODEL", T::String},
                                   {"KDV", T::Double},        {"K", T::Int32},          {"FIYAT", T::Double},
@@ -253,7 +253,7 @@ private Q_SLOTS:
 
     void campaignItemsAreHiddenFromKindFour()
     {
-        const wire::Table t = *m_proxy->KampanyaliVer2(1001, 0);
+        const wire::Table t = m_proxy->KampanyaliVer2(1001, 0);
         QCOMPARE(checkColumns(t, {{"STOK_STOKNO", T::Int32}, {"ESKIFIYAT", T::Double}, {"FIYAT", T::Double},
                                   {"Y", T::Int32},           {"K", T::Int32},          {"RESIM", T::Int32},
                                   {"DURUM", T::Int32},       {"INDIRIMYAZI", T::String}, {"NETFIYAT", T::Double},
@@ -264,7 +264,7 @@ private Q_SLOTS:
             QCOMPARE(cell(t, r, "K").toInt(), 1);
             QVERIFY(cell(t, r, "FIYAT").toDouble() < cell(t, r, "ESKIFIYAT").toDouble());
         }
-        QCOMPARE(m_proxy->KampanyaliVer2(1001, 4)->rowCount(), 0);
+        QCOMPARE(m_proxy->KampanyaliVer2(1001, 4).rowCount(), 0);
     }
 
     void stockMovementsOfTheAccount()
@@ -273,7 +273,7 @@ private Q_SLOTS:
         QVERIFY(q.exec(QStringLiteral("SELECT carino, stokno, COUNT(*) FROM stok_hareketleri GROUP BY carino, stokno "
                                       "ORDER BY COUNT(*) DESC LIMIT 1")));
         QVERIFY(q.next());
-        const wire::Table t = *m_proxy->StokHareketVer(q.value(0).toInt(), q.value(1).toInt());
+        const wire::Table t = m_proxy->StokHareketVer(q.value(0).toInt(), q.value(1).toInt());
         QCOMPARE(t.rowCount(), q.value(2).toInt());
         QCOMPARE(checkColumns(t, {{"BARKOD", T::String},      {"TARIH", T::Date},           {"TURU", T::String},
                                   {"EVRAKSERI", T::String},   {"EVRAKSIRA", T::Int32},      {"MIKTAR", T::Double},
@@ -283,7 +283,7 @@ private Q_SLOTS:
                                   {"TOPLAMMASRAF", T::Double}, {"NETTLTUTAR", T::Double},   {"STOKCARIKOD", T::String},
                                   {"KDVDAHILTUTAR", T::Double}, {"VADE", T::Int32},         {"SATICI", T::String}}),
                  QString());
-        QCOMPARE(m_proxy->StokHareketVer(q.value(0).toInt(), 42)->rowCount(), 0);
+        QCOMPARE(m_proxy->StokHareketVer(q.value(0).toInt(), 42).rowCount(), 0);
     }
 };
 

@@ -54,7 +54,7 @@ private Q_SLOTS:
 
     void accountSearch()
     {
-        const wire::Table all = *m_proxy->CariAra(copyOf(*m_staff), QString());
+        const wire::Table all = m_proxy->CariAra(copyOf(*m_staff), QString());
         QCOMPARE(checkColumns(all, {{"CARINO", T::Int32},     {"CARIKOD", T::String},     {"CARIADI", T::String},
                                     {"SATICISI", T::String},  {"TLBAKIYE", T::Double},    {"DURUM", T::String},
                                     {"YETKILI", T::String},   {"OZELKOD", T::String},     {"ANAGRUP", T::String},
@@ -81,12 +81,12 @@ private Q_SLOTS:
         // A word of a name typed in lower case with its Turkish letters finds that account.
         const QString name = cell(all, 0, "CARIADI").toString();
         const QString word = name.section(QLatin1Char(' '), 1, 1);
-        const wire::Table found = *m_proxy->CariAra(copyOf(*m_staff), QLocale(QLocale::Turkish).toLower(word));
+        const wire::Table found = m_proxy->CariAra(copyOf(*m_staff), QLocale(QLocale::Turkish).toLower(word));
         QVERIFY(found.rowCount() > 0 && found.rowCount() <= all.rowCount());
         QVERIFY(accountsOf(found).contains(cell(all, 0, "CARINO").toInt()));
-        QCOMPARE(m_proxy->CariAra(copyOf(*m_staff), QStringLiteral("QQQZZZ"))->rowCount(), 0);
+        QCOMPARE(m_proxy->CariAra(copyOf(*m_staff), QStringLiteral("QQQZZZ")).rowCount(), 0);
         // A customer finds only its own account.
-        QCOMPARE(accountsOf(*m_proxy->CariAra(copyOf(*m_customer), QString())), QSet<int>{1001});
+        QCOMPARE(accountsOf(m_proxy->CariAra(copyOf(*m_customer), QString())), QSet<int>{1001});
     }
 
     void accountsByOrderState_data()
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QFETCH(QString, sql);
         const QSet<int> expected = accountsBy(m_server.database(), sql);
         QVERIFY(!expected.isEmpty());
-        QCOMPARE(accountsOf(*m_proxy->CariSepetVer(copyOf(*m_staff), code)), expected);
+        QCOMPARE(accountsOf(m_proxy->CariSepetVer(copyOf(*m_staff), code)), expected);
     }
 
     void countsForTheDesk()
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QFETCH(QString, user);
         auto session = m_server.session(user);
         const int carino = session->CARINO();
-        const wire::Table t = *m_proxy->BalonGetir(std::move(session));
+        const wire::Table t = m_proxy->BalonGetir(std::move(session));
         QCOMPARE(t.rowCount(), 1);
         QCOMPARE(t.columnCount(), 5);
         for (int c = 0; c < 4; ++c)
@@ -139,8 +139,7 @@ private Q_SLOTS:
         QSqlDatabase db = m_server.database();
         QCOMPARE(t.intValue(0, 0), scalar(db, QStringLiteral("SELECT COUNT(*) FROM sepet WHERE carino = %1").arg(carino)).toLongLong());
         QCOMPARE(t.intValue(0, 1), scalar(db, QStringLiteral("SELECT COUNT(*) FROM stoklar WHERE yeni = 1")).toLongLong());
-        QCOMPARE(t.intValue(0, 2), user == kind4Customer ? 0
-                                                        : m_proxy->KampanyaliVer2(carino, 0)->rowCount());
+        QCOMPARE(t.intValue(0, 2), user == kind4Customer ? 0 : m_proxy->KampanyaliVer2(carino, 0).rowCount());
         QCOMPARE(t.intValue(0, 3), qint64(m_proxy->AcilisReklamAdet()));
         QCOMPARE(t.realValue(0, 4),
                  scalar(db, QStringLiteral("SELECT COALESCE(SUM(kalan), 0) FROM siparis_satirlari WHERE carino = %1")
@@ -197,14 +196,14 @@ private Q_SLOTS:
     {
         const int count = m_proxy->AcilisReklamAdet();
         QVERIFY(count > 0);
-        const TAcilisEkranlariki *all = m_proxy->AcilisEkranlarVer2();
+        const std::unique_ptr<TAcilisEkranlariki> all = m_proxy->AcilisEkranlarVer2();
         QVERIFY(all);
         QCOMPARE(all->Ekranlar().size(), count);
         for (int i = 0; i < count; ++i) {
             const TAcilisEkran &screen = all->Ekranlar()[i];
             const QByteArray bytes = QByteArray::fromHex(screen.Resim().toLatin1());
             QVERIFY(!QImage::fromData(bytes, "JPEG").isNull());
-            const TAcilisEkran *one = m_proxy->AcilisREklamVer(i);
+            const std::unique_ptr<TAcilisEkran> one = m_proxy->AcilisREklamVer(i);
             QVERIFY(one);
             QCOMPARE(one->SiraNo(), screen.SiraNo());
             QCOMPARE(one->Baslik(), screen.Baslik());
@@ -229,9 +228,9 @@ private Q_SLOTS:
         QFETCH(int, variant);
         QFETCH(QByteArray, format);
         qint64 size = -1;
-        QBuffer *stream = variant == 1   ? m_proxy->BannerResimVer(size)
-                          : variant == 2 ? m_proxy->BannerResimVer2(size)
-                                         : m_proxy->BannerResimVer3(size);
+        const std::unique_ptr<QBuffer> stream = variant == 1   ? m_proxy->BannerResimVer(size)
+                                                : variant == 2 ? m_proxy->BannerResimVer2(size)
+                                                               : m_proxy->BannerResimVer3(size);
         QCOMPARE(size, qint64(stream->size()));
         QVERIFY(!QImage::fromData(stream->data(), format.constData()).isNull());
     }
@@ -281,7 +280,7 @@ private Q_SLOTS:
 
     void accountCardOfAComputer()
     {
-        const TMobilCariBilgisi *card = m_proxy->MobilCariBilgisiGetir(0, m_customer->BILGISAYARID());
+        const std::unique_ptr<TMobilCariBilgisi> card = m_proxy->MobilCariBilgisiGetir(0, m_customer->BILGISAYARID());
         QVERIFY(card);
         QCOMPARE(card->CARINO(), 1001);
         QCOMPARE(card->CARIADI(), m_customer->CariAdi());
@@ -294,23 +293,23 @@ private Q_SLOTS:
         QVERIFY(!m_proxy->MobilCariBilgisiGetir(0, QStringLiteral("NOBODY-KNOWS-ME")));
     }
 
-    // A returned record stays the proxy's until the same method runs again, whatever else
-    // is called meanwhile; an argument is the proxy's even when the server refuses.
-    void proxyKeepsResultsUntilTheSameMethodRunsAgain()
+    // A returned record is the caller's, whatever the proxy is called for next, the same
+    // method included; an argument is the proxy's even when the server refuses.
+    void proxyResultsAreTheCallers()
     {
         const auto connection = m_server.connect();
         TServerMethods1Client proxy(connection.get());
-        const TAcilisEkran *kept = proxy.AcilisREklamVer(0);
+        const std::unique_ptr<TAcilisEkran> kept = proxy.AcilisREklamVer(0);
         QVERIFY(kept);
         const QString title = kept->Baslik();
         const QString picture = kept->Resim();
         QVERIFY(proxy.AcilisEkranlarVer2());
         QVERIFY(proxy.TusSonuclariVer(copyOf(*m_staff)));
         QVERIFY(proxy.SiparisAytintisiDip(0, 1));
+        const std::unique_ptr<TAcilisEkran> next = proxy.AcilisREklamVer(1);
+        QVERIFY(next && next->SiraNo() != 0);
         QCOMPARE(kept->Baslik(), title);
         QCOMPARE(kept->Resim(), picture);
-        const TAcilisEkran *next = proxy.AcilisREklamVer(1);
-        QVERIFY(next && next->SiraNo() != 0);
 
         auto session = copyOf(*m_customer);
         session->SetSIFRE(QStringLiteral("yanlis"));

@@ -40,7 +40,7 @@ TSekmeYukleme TestSekmeYukleme::cartPageLoad(TForm1 &f, int *captionCalls, bool 
     y.Source = f.ssepet->DataSource_SEPET;
     y.DataSet = f.ssepet->sepet;
     y.Animasyon = f.gifsepet;
-    y.Cagri = [](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi>) { return TabloKopyasi(proxy.TeslimVer()); };
+    y.Cagri = [](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi>) { return proxy.TeslimVer(); };
     y.Baslik = [captionCalls, lastHata](const TClientDataSet &, bool hata) {
         ++*captionCalls;
         *lastHata = hata;

@@ -39,14 +39,12 @@ using Answer = nettest::CannedServer::Answer;
 namespace {
 
 // Fills a dataset of the window from a server method, as its page would.
-void yukle(TForm1 &f, TClientDataSet *veri, const std::function<const wire::Table *(TServerMethods1Client &)> &cagri)
+void yukle(TForm1 &f, TClientDataSet *veri, const std::function<wire::Table(TServerMethods1Client &)> &cagri)
 {
     auto kopya = f.bagc->Clone();
     kopya->Open();
     TServerMethods1Client proxy(kopya.get());
-    const wire::Table *t = cagri(proxy);
-    QVERIFY(t);
-    veri->LoadFromTable(*t);
+    veri->LoadFromTable(cagri(proxy));
     kopya->Close();
 }
 
@@ -236,6 +234,11 @@ void TestSepeteEkle::sunucununCevabi()
     QVERIFY(form);
     TForm1 &f = *form;
 
+    // An empty cart, with its columns: a table without any is no cart at all.
+    wire::Table bosSepet;
+    bosSepet.addColumn({QStringLiteral("SIRANO"), wire::ColumnType::Int32, 0, true});
+    bosSepet.addColumn({QStringLiteral("STOKNO"), wire::ColumnType::Int32, 0, true});
+
     // From here on the window talks to a server whose answers the test chooses.
     QMutex lock;
     QStringList cagrilar;
@@ -248,6 +251,8 @@ void TestSepeteEkle::sunucununCevabi()
             return sonuc(cevap);
         if (method == QLatin1String("CariVadeGunGecmismiBul"))
             return sonuc(QStringLiteral("Vadesi geçmiş borcunuz var."));
+        if (method == QLatin1String("SepetVer2"))
+            return sonuc(wire::tableToJson(bosSepet));
         return sonuc(wire::tableToJson(wire::Table()));
     });
     // The start-up steps take clones of the connection; let them finish on the real
@@ -259,9 +264,6 @@ void TestSepeteEkle::sunucununCevabi()
     testsupport::ModalDialogHelper dialogs(20000);
     dialogs.expect(QStringLiteral("Sipariş ekle"), QStringLiteral("Sepete Ekle"));
     // The item is not in the (loaded, empty) cart: the stock list's entry adds a new line.
-    wire::Table bosSepet;
-    bosSepet.addColumn({QStringLiteral("SIRANO"), wire::ColumnType::Int32, 0, true});
-    bosSepet.addColumn({QStringLiteral("STOKNO"), wire::ColumnType::Int32, 0, true});
     f.ssepet->sepet->LoadFromTable(bosSepet);
     f.sstoklistesi->cxGrid1DBTableView1->SetFocusedRow(0);
     f.sstoklistesi->S2Click();

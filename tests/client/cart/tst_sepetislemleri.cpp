@@ -138,6 +138,15 @@ void TestSepetIslemleri::sepetYukle()
     s.cevap(QStringLiteral("SepetVer2"), cevapla(200, QByteArrayLiteral("{\"result\":[{\"table\":")));
     QVERIFY_THROWS_EXCEPTION(platform::Exception, SepetYukle(sepet, *bagc, 42));
     QCOMPARE(sepet.RecordCount(), 2);
+    // A null answer is no cart at all, not an empty one.
+    s.cevap(QStringLiteral("SepetVer2"), sonuc(QJsonValue::Null));
+    try {
+        SepetYukle(sepet, *bagc, 42);
+        QFAIL("a null cart was loaded");
+    } catch (const platform::Exception &e) {
+        QCOMPARE(e.Message(), QStringLiteral("Sunucu sepeti göndermedi."));
+    }
+    QCOMPARE(sepet.RecordCount(), 2);
 
     // Every line deleted on the server: open and empty.
     s.cevap(QStringLiteral("SepetVer2"), sonuc(wire::tableToJson(sepetTablosu(0))));

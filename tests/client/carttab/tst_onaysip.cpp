@@ -184,12 +184,19 @@ void TestOnaySip::kargoFirmalari()
     QCOMPARE(kalemler(d->kargocombo), QStringList{" "});
     QCOMPARE(d->uyarikargo->text(), QString());
 
-    // A refused company list is reported and leaves the list as it was.
+    // A refused company list, or none at all, is reported and leaves the list as it was.
     o.s.cevap(QStringLiteral("KargolarVer"), hata("Kargo türü bulunamadı."));
     testsupport::ModalDialogHelper dialogs;
     dialogs.expect(QStringLiteral("Tamam"), QStringLiteral("Hata"), QStringLiteral("Kargo türü bulunamadı."));
     d->boxkargoClick();
     KORVEL_VERIFY_DIALOGS(dialogs);
+    QCOMPARE(kalemler(d->kargocombo), QStringList{" "});
+    o.s.cevap(QStringLiteral("KargolarVer"), sonuc(QJsonValue::Null));
+    testsupport::ModalDialogHelper none;
+    none.expect(QStringLiteral("Tamam"), QStringLiteral("Hata"),
+                QStringLiteral("Sunucu kargo firmalarını göndermedi."));
+    d->boxkargoClick();
+    KORVEL_VERIFY_DIALOGS(none);
     QCOMPARE(kalemler(d->kargocombo), QStringList{" "});
     QVERIFY(!o.bagc->Connected());
 }

@@ -51,7 +51,7 @@ int sunucuSatirSayisi(TForm1 &f, const QString &text)
     TServerMethods1Client proxy(baglanti.get());
     auto bilgi = std::make_unique<TSonucBilgisi>();
     bilgi->Kopyala(*f.sbilgi);
-    return proxy.StokAraGetirQuelpa(text, std::move(bilgi))->rowCount();
+    return proxy.StokAraGetirQuelpa(text, std::move(bilgi)).rowCount();
 }
 
 TGridColumn *fiyatBilgisi(const TForm1 &f)

@@ -203,8 +203,8 @@ void TestBaglantiAc::serverCallClosesAfterAnyEnd()
     c.SetPort(QString::number(server.port()));
 
     int kinds = -1;
-    QVERIFY(SunucuCagrisi(c, TBaglantiMesaji::Son,
-                          [&](TServerMethods1Client &p) { kinds = p.TeslimVer()->rowCount(); }));
+    QVERIFY(
+        SunucuCagrisi(c, TBaglantiMesaji::Son, [&](TServerMethods1Client &p) { kinds = p.TeslimVer().rowCount(); }));
     QVERIFY(kinds > 0);
     QVERIFY(!c.Connected());
 

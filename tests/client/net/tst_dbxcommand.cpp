@@ -3,10 +3,13 @@
 #include "netfixture.h"
 
 #include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <atomic>
 #include <baglantiu.h>
 #include <cmath>
+#include <codec.h>
 #include <dbxcommand.h>
 #include <exception.h>
 #include <functional>
@@ -455,6 +458,59 @@ private Q_SLOTS:
         command->ExecuteUpdate();
         QCOMPARE(result.GetInt32(), 2);
         QCOMPARE(command->ParameterCount(), 1);
+    }
+
+    void takenValuesAreTheCallersOwn()
+    {
+        // Answer n: a record with CARINO n, a table of n rows, a stream of n bytes.
+        std::atomic<int> calls{0};
+        nettest::CannedServer server([&](const QString &, const QByteArray &) {
+            const int n = ++calls;
+            TSonucBilgisi record;
+            record.SetCARINO(n);
+            wire::Table table;
+            table.addColumn({QStringLiteral("N"), wire::ColumnType::Int32, 0, false});
+            QJsonArray bytes;
+            for (int i = 0; i < n; ++i) {
+                table.setInt(table.appendRow(), 0, i);
+                bytes.append(i + 1);
+            }
+            nettest::CannedServer::Answer answer;
+            answer.body =
+                QJsonDocument(QJsonObject{{QStringLiteral("result"),
+                                           QJsonArray{wire::recordToJson(&record), wire::tableToJson(table), bytes}}})
+                    .toJson(QJsonDocument::Compact);
+            return answer;
+        });
+        auto connection = nettest::loopbackConnection(server.port());
+        connection->Open();
+        auto command = serverMethod(*connection, QStringLiteral("AcilisReklamAdet"));
+        command->ExecuteUpdate();
+
+        // Taken before or after a Get: what the Get handed out is left as it was.
+        const std::unique_ptr<TSonucBilgisi> record = command->Parameter(0).TakeRecord<TSonucBilgisi>();
+        const TSonucBilgisi *heldRecord = command->Parameter(0).GetRecord<TSonucBilgisi>();
+        const wire::Table *heldTable = command->Parameter(1).GetTable();
+        const wire::Table table = command->Parameter(1).TakeTable();
+        QBuffer *heldStream = command->Parameter(2).GetStream();
+        QCOMPARE(heldStream->read(1), QByteArray("\x01"));
+        const std::unique_ptr<QBuffer> stream = command->Parameter(2).TakeStream();
+        QVERIFY(record && record.get() != heldRecord);
+        QCOMPARE(heldRecord->CARINO(), 1);
+        QCOMPARE(command->Parameter(1).GetTable(), heldTable);
+        QCOMPARE(heldTable->rowCount(), 1);
+        QCOMPARE(command->Parameter(2).GetStream(), heldStream);
+        QCOMPARE(heldStream->pos(), 1);
+
+        // The next execution ends what was held, not what was taken.
+        command->ExecuteUpdate();
+        QCOMPARE(command->Parameter(1).GetTable()->rowCount(), 2);
+        QCOMPARE(command->Parameter(0).TakeRecord<TSonucBilgisi>()->CARINO(), 2);
+        QCOMPARE(record->CARINO(), 1);
+        QCOMPARE(table.rowCount(), 1);
+        QVERIFY(stream->isReadable());
+        QCOMPARE(stream->pos(), 0);
+        QCOMPARE(stream->readAll(), QByteArray("\x01"));
     }
 
     void gzipAnswersAreDecoded()

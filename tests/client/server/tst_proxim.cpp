@@ -32,7 +32,7 @@ const QHash<QString, ProxyCall> &proxyCalls()
         {"BuyukGetir", [](TServerMethods1Client &p) { QVERIFY(p.BuyukGetir(QStringLiteral("x")) != nullptr); }},
         {"StokAraGetirQuelpa",
          [](TServerMethods1Client &p) {
-             QCOMPARE((p.StokAraGetirQuelpa(QStringLiteral("x"), std::make_unique<TSonucBilgisi>()))->rowCount(), 1);
+             QCOMPARE(p.StokAraGetirQuelpa(QStringLiteral("x"), std::make_unique<TSonucBilgisi>()).rowCount(), 1);
          }},
         {"EnVer", [](TServerMethods1Client &p) { QCOMPARE(p.EnVer(1), 7); }},
         {"SepetEkle2",
@@ -47,7 +47,7 @@ const QHash<QString, ProxyCall> &proxyCalls()
                                        QStringLiteral("x"), 1.5, 1.5, 1.5, 1.5, 1, 1, 1.5, 1.5, 1.5),
                       7);
          }},
-        {"SepetVer2", [](TServerMethods1Client &p) { QCOMPARE((p.SepetVer2(1))->rowCount(), 1); }},
+        {"SepetVer2", [](TServerMethods1Client &p) { QCOMPARE(p.SepetVer2(1).rowCount(), 1); }},
         {"SepetSatirSil",
          [](TServerMethods1Client &p) {
              QCOMPARE(p.SepetSatirSil(std::make_unique<TSonucBilgisi>(), 1, QStringLiteral("x")), 7);
@@ -55,21 +55,21 @@ const QHash<QString, ProxyCall> &proxyCalls()
         {"SepetHepsiniSil",
          [](TServerMethods1Client &p) { QCOMPARE(p.SepetHepsiniSil(std::make_unique<TSonucBilgisi>()), 7); }},
         {"SepetSecimGuncelle", [](TServerMethods1Client &p) { p.SepetSecimGuncelle(1, 1); }},
-        {"TeslimVer", [](TServerMethods1Client &p) { QCOMPARE((p.TeslimVer())->rowCount(), 1); }},
-        {"KargoVer", [](TServerMethods1Client &p) { QCOMPARE((p.KargoVer())->rowCount(), 1); }},
-        {"KargolarVer", [](TServerMethods1Client &p) { QCOMPARE((p.KargolarVer(1))->rowCount(), 1); }},
+        {"TeslimVer", [](TServerMethods1Client &p) { QCOMPARE(p.TeslimVer().rowCount(), 1); }},
+        {"KargoVer", [](TServerMethods1Client &p) { QCOMPARE(p.KargoVer().rowCount(), 1); }},
+        {"KargolarVer", [](TServerMethods1Client &p) { QCOMPARE(p.KargolarVer(1).rowCount(), 1); }},
         {"SiparisKaydet",
          [](TServerMethods1Client &p) {
              QCOMPARE(p.SiparisKaydet(std::make_unique<TSonucBilgisi>(), 1, 1, 1, QStringLiteral("x"), 1, 1), true);
          }},
-        {"CariEkstreVer", [](TServerMethods1Client &p) { QCOMPARE((p.CariEkstreVer(1))->rowCount(), 1); }},
-        {"OncekiSiparisler", [](TServerMethods1Client &p) { QCOMPARE((p.OncekiSiparisler(1))->rowCount(), 1); }},
-        {"SiparisAyrintisi2", [](TServerMethods1Client &p) { QCOMPARE((p.SiparisAyrintisi2(1, 1))->rowCount(), 1); }},
+        {"CariEkstreVer", [](TServerMethods1Client &p) { QCOMPARE(p.CariEkstreVer(1).rowCount(), 1); }},
+        {"OncekiSiparisler", [](TServerMethods1Client &p) { QCOMPARE(p.OncekiSiparisler(1).rowCount(), 1); }},
+        {"SiparisAyrintisi2", [](TServerMethods1Client &p) { QCOMPARE(p.SiparisAyrintisi2(1, 1).rowCount(), 1); }},
         {"SiparisAytintisiDip", [](TServerMethods1Client &p) { QVERIFY(p.SiparisAytintisiDip(1, 1) != nullptr); }},
-        {"TumSiparislerVer", [](TServerMethods1Client &p) { QCOMPARE((p.TumSiparislerVer(1, 1))->rowCount(), 1); }},
-        {"FaturaGetir", [](TServerMethods1Client &p) { QCOMPARE((p.FaturaGetir(1, 1))->rowCount(), 1); }},
-        {"FaturaAltGetir", [](TServerMethods1Client &p) { QCOMPARE((p.FaturaAltGetir(1))->rowCount(), 1); }},
-        {"Tahsilat", [](TServerMethods1Client &p) { QCOMPARE((p.Tahsilat(1))->rowCount(), 1); }},
+        {"TumSiparislerVer", [](TServerMethods1Client &p) { QCOMPARE(p.TumSiparislerVer(1, 1).rowCount(), 1); }},
+        {"FaturaGetir", [](TServerMethods1Client &p) { QCOMPARE(p.FaturaGetir(1, 1).rowCount(), 1); }},
+        {"FaturaAltGetir", [](TServerMethods1Client &p) { QCOMPARE(p.FaturaAltGetir(1).rowCount(), 1); }},
+        {"Tahsilat", [](TServerMethods1Client &p) { QCOMPARE(p.Tahsilat(1).rowCount(), 1); }},
         {"SanalposSiranoVer", [](TServerMethods1Client &p) { QCOMPARE(p.SanalposSiranoVer(1), 7); }},
         {"SAnalPosPdfVer",
          [](TServerMethods1Client &p) {
@@ -77,7 +77,7 @@ const QHash<QString, ProxyCall> &proxyCalls()
              QCOMPARE(p.SAnalPosPdfVer(1, boy)->data(), QByteArray("\x01\x02\x03", 3));
              QCOMPARE(boy, 3);
          }},
-        {"BakiyelerVer2", [](TServerMethods1Client &p) { QCOMPARE((p.BakiyelerVer2(1))->rowCount(), 1); }},
+        {"BakiyelerVer2", [](TServerMethods1Client &p) { QCOMPARE(p.BakiyelerVer2(1).rowCount(), 1); }},
         {"BakiyeDuzenle",
          [](TServerMethods1Client &p) {
              QCOMPARE(p.BakiyeDuzenle(std::make_unique<TSonucBilgisi>(), 1, 1, 1, 1.5, 1.5, QStringLiteral("x")), 7);
@@ -92,21 +92,21 @@ const QHash<QString, ProxyCall> &proxyCalls()
                                             1.5, 1.5),
                       7);
          }},
-        {"StokHareketVer", [](TServerMethods1Client &p) { QCOMPARE((p.StokHareketVer(1, 1))->rowCount(), 1); }},
+        {"StokHareketVer", [](TServerMethods1Client &p) { QCOMPARE(p.StokHareketVer(1, 1).rowCount(), 1); }},
         {"RaporAlinanSiparisler",
          [](TServerMethods1Client &p) {
-             QCOMPARE((p.RaporAlinanSiparisler(std::make_unique<TSonucBilgisi>(), 1.5, 1.5))->rowCount(), 1);
+             QCOMPARE(p.RaporAlinanSiparisler(std::make_unique<TSonucBilgisi>(), 1.5, 1.5).rowCount(), 1);
          }},
         {"RaporEnCokSatilanStoklar",
          [](TServerMethods1Client &p) {
-             QCOMPARE((p.RaporEnCokSatilanStoklar(std::make_unique<TSonucBilgisi>(), 1.5, 1.5))->rowCount(), 1);
+             QCOMPARE(p.RaporEnCokSatilanStoklar(std::make_unique<TSonucBilgisi>(), 1.5, 1.5).rowCount(), 1);
          }},
         {"CariDurumVer", [](TServerMethods1Client &p) { QCOMPARE(p.CariDurumVer(1), QStringLiteral("metin")); }},
         {"CariVadeGunGecmismiBul",
          [](TServerMethods1Client &p) { QCOMPARE(p.CariVadeGunGecmismiBul(1), QStringLiteral("metin")); }},
         {"CariAra",
          [](TServerMethods1Client &p) {
-             QCOMPARE((p.CariAra(std::make_unique<TSonucBilgisi>(), QStringLiteral("x")))->rowCount(), 1);
+             QCOMPARE(p.CariAra(std::make_unique<TSonucBilgisi>(), QStringLiteral("x")).rowCount(), 1);
          }},
         {"SepetSayisi",
          [](TServerMethods1Client &p) { QCOMPARE(p.SepetSayisi(std::make_unique<TSonucBilgisi>()), 7); }},
@@ -114,7 +114,7 @@ const QHash<QString, ProxyCall> &proxyCalls()
          [](TServerMethods1Client &p) { QVERIFY(p.TusSonuclariVer(std::make_unique<TSonucBilgisi>()) != nullptr); }},
         {"CariSepetVer",
          [](TServerMethods1Client &p) {
-             QCOMPARE((p.CariSepetVer(std::make_unique<TSonucBilgisi>(), 1))->rowCount(), 1);
+             QCOMPARE(p.CariSepetVer(std::make_unique<TSonucBilgisi>(), 1).rowCount(), 1);
          }},
         {"RaporGetir",
          [](TServerMethods1Client &p) {
@@ -123,10 +123,10 @@ const QHash<QString, ProxyCall> &proxyCalls()
                       QByteArray("\x01\x02\x03", 3));
              QCOMPARE(size, 3);
          }},
-        {"YenilerVer2", [](TServerMethods1Client &p) { QCOMPARE((p.YenilerVer2(1))->rowCount(), 1); }},
-        {"KampanyaliVer2", [](TServerMethods1Client &p) { QCOMPARE((p.KampanyaliVer2(1, 1))->rowCount(), 1); }},
+        {"YenilerVer2", [](TServerMethods1Client &p) { QCOMPARE(p.YenilerVer2(1).rowCount(), 1); }},
+        {"KampanyaliVer2", [](TServerMethods1Client &p) { QCOMPARE(p.KampanyaliVer2(1, 1).rowCount(), 1); }},
         {"BalonGetir",
-         [](TServerMethods1Client &p) { QCOMPARE((p.BalonGetir(std::make_unique<TSonucBilgisi>()))->rowCount(), 1); }},
+         [](TServerMethods1Client &p) { QCOMPARE(p.BalonGetir(std::make_unique<TSonucBilgisi>()).rowCount(), 1); }},
         {"AcilisEkranlarVer2", [](TServerMethods1Client &p) { QVERIFY(p.AcilisEkranlarVer2() != nullptr); }},
         {"AcilisReklamAdet", [](TServerMethods1Client &p) { QCOMPARE(p.AcilisReklamAdet(), 7); }},
         {"AcilisREklamVer", [](TServerMethods1Client &p) { QVERIFY(p.AcilisREklamVer(1) != nullptr); }},
@@ -630,9 +630,9 @@ private Q_SLOTS:
                 else if (result == QLatin1String("s"))
                     proxy.call<QString>(method, arguments);
                 else if (result == QLatin1String("t"))
-                    proxy.call<const wire::Table *>(method, arguments);
+                    proxy.call<wire::Table>(method, arguments);
                 else if (result == QLatin1String("r"))
-                    proxy.call<TSonucBilgisi *>(method, arguments);
+                    proxy.call<std::unique_ptr<TSonucBilgisi>>(method, arguments);
                 else
                     proxy.call<void>(method, arguments);
             },
@@ -662,9 +662,9 @@ private Q_SLOTS:
 
         SweepContext context;
         context.session.Kopyala(*proxy.BuyukGetir(nettest::B2BServer::knownComputer()));
-        const wire::Table *stock = proxy.StokAraGetirQuelpa(QString(), copyOf(context.session));
-        QVERIFY(stock->rowCount() > 0);
-        context.stokno = qint32(stock->intValue(0, stock->indexOf(QStringLiteral("STOK_STOKNO"))));
+        const wire::Table stock = proxy.StokAraGetirQuelpa(QString(), copyOf(context.session));
+        QVERIFY(stock.rowCount() > 0);
+        context.stokno = qint32(stock.intValue(0, stock.indexOf(QStringLiteral("STOK_STOKNO"))));
 
         QSet<QString> catalogue;
         for (const wire::MethodInfo &m : wire::serverMethods()) {
@@ -680,34 +680,41 @@ private Q_SLOTS:
         QCOMPARE(QSet<QString>(swept.begin(), swept.end()), catalogue);
     }
 
-    void returnedRecordIsReplacedByTheNextCallOfTheSameMethod()
+    void resultsOutliveTheNextCallAndTheProxy()
     {
         if (!m_serverUp)
             QSKIP("the substitute server is not part of this build");
         auto connection = m_server.connection();
         connection->Open();
-        TServerMethods1Client proxy(connection.get());
+        auto proxy = std::make_unique<TServerMethods1Client>(connection.get());
 
-        TSonucBilgisi *known = proxy.BuyukGetir(nettest::B2BServer::knownComputer());
+        const std::unique_ptr<TSonucBilgisi> known = proxy->BuyukGetir(nettest::B2BServer::knownComputer());
         QVERIFY(known && known->Varmi());
         const qint32 account = known->CARINO();
-        const wire::Table *cart = proxy.SepetVer2(account);
-        const int cartColumns = cart->columnCount();
+        const wire::Table stock = proxy->StokAraGetirQuelpa(QString(), copyOf(*known));
+        const int stockRows = stock.rowCount();
+        QVERIFY(stockRows > 0);
+        const qint64 firstItem = stock.intValue(0, stock.indexOf(QStringLiteral("STOK_STOKNO")));
+        qint64 size = -1;
+        const std::unique_ptr<QBuffer> bitmap = proxy->BannerResimVer3(size);
+        QVERIFY(size > 0);
 
-        TSonucBilgisi *unknown = proxy.BuyukGetir(QStringLiteral("YOK-BÖYLE-BİR-BİLGİSAYAR"));
-        QVERIFY(unknown);
-        QVERIFY(!unknown->Varmi());
-        QVERIFY(unknown->BILGISAYARID() != nettest::B2BServer::knownComputer());
+        // The same methods again, answering otherwise, then the proxy and its connection go.
+        const std::unique_ptr<TSonucBilgisi> unknown = proxy->BuyukGetir(QStringLiteral("YOK-BÖYLE-BİR-BİLGİSAYAR"));
+        QVERIFY(unknown && !unknown->Varmi());
+        QCOMPARE(proxy->StokAraGetirQuelpa(QStringLiteral("YOK-BÖYLE-BİR-STOK"), copyOf(*known)).rowCount(), 0);
+        qint64 againSize = -1;
+        proxy->BannerResimVer3(againSize);
+        proxy.reset();
+        connection.reset();
 
-        // What another method returned is untouched by these calls.
-        QCOMPARE(cart->columnCount(), cartColumns);
-        QVERIFY(cart->indexOf(QStringLiteral("SIRANO")) >= 0);
-
-        // A copy taken with Kopyala outlives the proxy.
-        TSonucBilgisi copy;
-        copy.Kopyala(*proxy.BuyukGetir(nettest::B2BServer::knownComputer()));
-        proxy.BuyukGetir(QStringLiteral("YOK"));
-        QCOMPARE(copy.CARINO(), account);
+        QVERIFY(known->Varmi());
+        QCOMPARE(known->CARINO(), account);
+        QCOMPARE(stock.rowCount(), stockRows);
+        QCOMPARE(stock.intValue(0, stock.indexOf(QStringLiteral("STOK_STOKNO"))), firstItem);
+        QCOMPARE(bitmap->size(), size);
+        QVERIFY(bitmap->isReadable());
+        QVERIFY(bitmap->data().startsWith("BM"));
     }
 
     void recordArgumentIsConsumedEvenWhenTheCallFails_data()
@@ -762,7 +769,7 @@ private Q_SLOTS:
         TServerMethods1Client proxy(connection.get());
 
         qint64 size = -1;
-        QBuffer *bitmap = proxy.BannerResimVer3(size);
+        const std::unique_ptr<QBuffer> bitmap = proxy.BannerResimVer3(size);
         QVERIFY(size > 0);
         QCOMPARE(bitmap->size(), size);
         QVERIFY(bitmap->data().startsWith("BM"));
@@ -785,17 +792,17 @@ private Q_SLOTS:
         connection->Open();
         TServerMethods1Client proxy(connection.get());
         const qint32 account = proxy.BuyukGetir(nettest::B2BServer::knownComputer())->CARINO();
-        const wire::Table *cart = proxy.SepetVer2(account);
-        if (cart->rowCount() == 0)
+        wire::Table cart = proxy.SepetVer2(account);
+        if (cart.rowCount() == 0)
             QSKIP("the demo account has no cart line");
-        const int line = int(cart->intValue(0, cart->indexOf(QStringLiteral("SIRANO"))));
-        const int selected = int(cart->intValue(0, cart->indexOf(QStringLiteral("SEC"))));
+        const int line = int(cart.intValue(0, cart.indexOf(QStringLiteral("SIRANO"))));
+        const int selected = int(cart.intValue(0, cart.indexOf(QStringLiteral("SEC"))));
 
         proxy.SepetSecimGuncelle(line, 1 - selected);
         cart = proxy.SepetVer2(account);
-        for (int row = 0; row < cart->rowCount(); ++row) {
-            if (cart->intValue(row, cart->indexOf(QStringLiteral("SIRANO"))) == line)
-                QCOMPARE(int(cart->intValue(row, cart->indexOf(QStringLiteral("SEC")))), 1 - selected);
+        for (int row = 0; row < cart.rowCount(); ++row) {
+            if (cart.intValue(row, cart.indexOf(QStringLiteral("SIRANO"))) == line)
+                QCOMPARE(int(cart.intValue(row, cart.indexOf(QStringLiteral("SEC")))), 1 - selected);
         }
     }
 
