@@ -36,8 +36,8 @@ QByteArray cellText(const QString &text)
 // (constant-memory mode) instead of holding every cell of a large list.
 class Writer {
 public:
-    Writer(const TGridView &view, lxw_workbook *book, lxw_worksheet *sheet)
-        : v(view), wb(book), ws(sheet)
+    Writer(const TGridView &view, lxw_workbook *book, lxw_worksheet *sheet, const TGridExporter::Progress &progress)
+        : v(view), wb(book), ws(sheet), prog(progress)
     {
         bold = workbook_add_format(wb);
         format_set_bold(bold);
@@ -61,6 +61,8 @@ public:
             check(worksheet_set_column(ws, lxw_col_t(i), lxw_col_t(i), qMax(4.0, plans[i].column->Width() / 7.0), nullptr));
         }
         lxw_row_t row = 1;
+        total = qint64(v.FilteredRecords().size());
+        report(true);
         if (v.Grouped()) {
             for (int g = 0; g < v.GroupCount(); ++g) {
                 check(worksheet_write_string(ws, row++, 0, cellText(v.GroupText(g)).constData(), bold));
@@ -75,6 +77,7 @@ public:
                 writeRecord(row++, r);
         }
         writeSummaries(row, v.FilteredRecords(), false);
+        report(true);
     }
 
     void check(lxw_error e)
@@ -124,8 +127,16 @@ private:
         check(worksheet_write_string(ws, row, c, cellText(text).constData(), nullptr));
     }
 
+    void report(bool always)
+    {
+        if (prog && (always || written % 256 == 0))
+            prog(written, total);
+    }
+
     void writeRecord(lxw_row_t row, int record)
     {
+        ++written;
+        report(false);
         for (size_t i = 0; i < plans.size(); ++i) {
             const Plan &p = plans[i];
             const TField *f = p.field;
@@ -210,6 +221,9 @@ private:
     const TGridView &v;
     lxw_workbook *wb;
     lxw_worksheet *ws;
+    const TGridExporter::Progress &prog;
+    qint64 written = 0;
+    qint64 total = 0;
     lxw_format *bold = nullptr;
     std::vector<Plan> plans;
     QHash<QString, lxw_format *> formats;
@@ -229,6 +243,11 @@ QString TGridExporter::XlsxFileName(const QString &fileName)
 }
 
 QString TGridExporter::ExportToXlsx(const TGridView &view, const QString &fileName)
+{
+    return ExportToXlsx(view, fileName, Progress());
+}
+
+QString TGridExporter::ExportToXlsx(const TGridView &view, const QString &fileName, const Progress &progress)
 {
     const QString target = XlsxFileName(QFileInfo(fileName).absoluteFilePath());
     const auto fail = [&](const QString &why) {
@@ -256,7 +275,7 @@ QString TGridExporter::ExportToXlsx(const TGridView &view, const QString &fileNa
         throw fail(QStringLiteral("çalışma kitabı oluşturulamadı"));
     }
     lxw_worksheet *ws = workbook_add_worksheet(wb, "Sayfa1");
-    Writer writer(view, wb, ws);
+    Writer writer(view, wb, ws, progress);
     try {
         writer.run();
     } catch (...) {

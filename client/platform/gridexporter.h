@@ -9,6 +9,8 @@
 // message that can be shown to the user.
 #include <QString>
 
+#include <functional>
+
 class TGridView;
 
 class TGridExporter {
@@ -16,5 +18,9 @@ public:
     // Writes the workbook and returns the path written: `fileName` with the extension
     // ".xlsx" (a ".xls" or ".xlsx" the user typed is replaced, anything else kept and extended).
     static QString ExportToXlsx(const TGridView &view, const QString &fileName);
+    // The same, telling `progress` how many of the rows are written (every few hundred rows
+    // and once at the end), so a caller can show a progress dialog.
+    using Progress = std::function<void(qint64 written, qint64 total)>;
+    static QString ExportToXlsx(const TGridView &view, const QString &fileName, const Progress &progress);
     static QString XlsxFileName(const QString &fileName);
 };

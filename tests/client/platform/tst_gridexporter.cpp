@@ -202,6 +202,33 @@ private Q_SLOTS:
         QVERIFY(!filtered.cells.contains("A3"));
     }
 
+    void progressCountsWrittenRows()
+    {
+        // Enough rows for the in-between reports; the first says 0 of all, the last all of
+        // all, and the counts never go back.
+        QTemporaryDir dir;
+        TClientDataSet ds;
+        wire::Table t = makeTable({{"NO", ColumnType::Int32}}, {});
+        for (int i = 0; i < 1000; ++i)
+            t.setInt(t.appendRow(), 0, i);
+        ds.LoadFromTable(t);
+        TDataSource source(&ds);
+        TGridView view;
+        view.SetDataSource(&source);
+        view.CreateColumn("NO");
+        QList<QPair<qint64, qint64>> reports;
+        TGridExporter::ExportToXlsx(view, dir.filePath(QStringLiteral("n.xlsx")),
+                                    [&](qint64 written, qint64 total) { reports.append({written, total}); });
+        QVERIFY(reports.size() > 3);
+        QCOMPARE(reports.first(), (QPair<qint64, qint64>(0, 1000)));
+        QCOMPARE(reports.last(), (QPair<qint64, qint64>(1000, 1000)));
+        for (qsizetype i = 1; i < reports.size(); ++i)
+            QVERIFY(reports[i].first >= reports[i - 1].first);
+        Workbook wb;
+        QVERIFY(wb.load(dir.filePath(QStringLiteral("n.xlsx"))));
+        QCOMPARE(wb.cells["A1001"].value.toDouble(), 999.0);
+    }
+
     void unwritableTargetLeavesNothing_data()
     {
         QTest::addColumn<QString>("relative");
