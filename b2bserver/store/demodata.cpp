@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -407,10 +408,10 @@ void insertAccountHistory(QSqlDatabase &db, Rng &rng, const std::vector<Account>
                                       "teslimid, kargoid, kargofirmano, aciklama, alannotu, saticinotu, durum, "
                                       "tutar, indirimtutar, nettutar, vergi) VALUES "
                                       "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) RETURNING idno"));
-    SqlQuery invoice(db, QStringLiteral("INSERT INTO faturalar (carino, evrakno, tarih, saat, saticino, vade, "
-                                        "irsaliyeevrakno, irsaliyetarihi, irsaliyetipi, siparisevrakno, "
+    SqlQuery invoice(db, QStringLiteral("INSERT INTO faturalar (carino, evrakno, tarih, saat, harekettipi, saticino, "
+                                        "vade, irsaliyeevrakno, irsaliyetarihi, irsaliyetipi, siparisevrakno, "
                                         "siparistarihi, toplam, toplamindirim, matrah, kdvtutar, kdvdahil) VALUES "
-                                        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) RETURNING idno"));
+                                        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) RETURNING idno"));
     SqlQuery pos(db, QStringLiteral("INSERT INTO sanalpos_fisleri (carino, tarih, saat, tutar, kartsahibi, kartno, "
                                     "banka, taksit, onaykodu, referans) VALUES (?,?,?,?,?,?,?,?,?,?) RETURNING sirano"));
     SqlQuery collection(db, QStringLiteral("INSERT INTO tahsilatlar (carino, tarih, saat, turu, cins, vade, tutar, "
@@ -496,18 +497,17 @@ void insertAccountHistory(QSqlDatabase &db, Rng &rng, const std::vector<Account>
             }
         }
 
-        // Invoices, their lines as stock movements, and the debit in the statement.
-        const int invoiceCount = rng.range(2, 5);
-        for (int f = 0; f < invoiceCount; ++f) {
-            const QDate date = baseDate.addDays(-rng.range(5, 300));
+        // Invoices, their lines as stock movements, and their row in the statement: sales on
+        // the debit side, returns on the credit side.
+        const auto addInvoice = [&](const QDate &date, bool iade) {
             const QString evrakno = QStringLiteral("KRV2026%1").arg(++invoiceSerial, 6, 10, QLatin1Char('0'));
-            const int lineCount = rng.range(2, 6);
+            const int lineCount = iade ? rng.range(1, 2) : rng.range(2, 6);
             std::vector<std::pair<const Item *, double>> picked;
             double toplam = 0, indirim = 0, matrah = 0, kdv = 0;
             std::vector<LineAmounts> amounts;
             for (int l = 0; l < lineCount; ++l) {
                 const Item &item = items[rng.next() % items.size()];
-                const double qty = rng.range(1, 10);
+                const double qty = iade ? rng.range(1, 2) : rng.range(1, 10);
                 const LineAmounts am = computeLine(qty, item.price, item.kdv, a.ind1, a.ind2, 0, 0);
                 picked.push_back({&item, qty});
                 amounts.push_back(am);
@@ -517,15 +517,17 @@ void insertAccountHistory(QSqlDatabase &db, Rng &rng, const std::vector<Account>
                 kdv += am.vergitutari;
             }
             const double kdvdahil = roundMoney(matrah + kdv);
+            const QString tipi = iade ? s(u"Satış İade Faturası") : s(u"Satış Faturası");
             invoice.bind(a.carino)
                 .bind(evrakno)
                 .bind(isoDate(date))
                 .bind(QStringLiteral("14:%1:00").arg(rng.range(10, 59)))
+                .bind(tipi)
                 .bind(a.rep)
-                .bind(30)
+                .bind(iade ? 0 : 30)
                 .bind(QStringLiteral("IRS%1").arg(invoiceSerial, 6, 10, QLatin1Char('0')))
                 .bind(isoDate(date))
-                .bind(s(u"Satış İrsaliyesi"))
+                .bind(iade ? s(u"Satış İade İrsaliyesi") : s(u"Satış İrsaliyesi"))
                 .bind(QString())
                 .bind(QString())
                 .bind(roundMoney(toplam))
@@ -537,21 +539,18 @@ void insertAccountHistory(QSqlDatabase &db, Rng &rng, const std::vector<Account>
             for (size_t l = 0; l < picked.size(); ++l) {
                 const LineAmounts &am = amounts[l];
                 moves.add({picked[l].first->stokno, a.carino, idno, isoDate(date), QStringLiteral("14:00:00"),
-                           s(u"Satış"), QStringLiteral("KRV"), invoiceSerial, picked[l].second,
+                           iade ? s(u"İade") : s(u"Satış"), QStringLiteral("KRV"), invoiceSerial, picked[l].second,
                            picked[l].first->price, am.tutar, a.ind1, a.ind2, am.indirimtutar, am.netbirimfiyat,
-                           am.nettutar, picked[l].first->kdv, am.vergitutari, 30, repName});
+                           am.nettutar, picked[l].first->kdv, am.vergitutari, iade ? 0 : 30, repName});
             }
-            statementRows.push_back({date, s(u"Satış Faturası"), evrakno, QString(), kdvdahil, 0, idno});
-        }
+            statementRows.push_back({date, tipi, evrakno, QString(), iade ? 0 : kdvdahil, iade ? kdvdahil : 0, idno});
+        };
 
-        // Collections, some paid by card through the virtual POS; now and then a payment.
-        const int collectionCount = rng.range(1, 4);
-        for (int c = 0; c < collectionCount; ++c) {
-            const QDate date = baseDate.addDays(-rng.range(1, 280));
+        // Collections, some paid by card through the virtual POS; a payment (Tediye) is on
+        // the debit side.
+        const auto addCollection = [&](const QDate &date, double amount, bool tediye) {
             static const char16_t *const kinds[] = {u"Nakit", u"Havale", u"Çek", u"Kredi Kartı"};
             const QString cins = s(rng.pick(kinds));
-            const double amount = roundMoney(rng.range(50000, 2500000) / 100.0);
-            const bool tediye = rng.chance(0.1);
             static const int installments[] = {1, 1, 3, 6};
             QVariant posNo(QMetaType(QMetaType::Int));
             if (!tediye && cins == s(u"Kredi Kartı")) {
@@ -579,13 +578,45 @@ void insertAccountHistory(QSqlDatabase &db, Rng &rng, const std::vector<Account>
                 .bind(rng.digits(8))
                 .bind(posNo);
             const int idno = collection.scalar().toInt();
-            statementRows.push_back({date, tediye ? QStringLiteral("Tediye") : QStringLiteral("Tahsilat"),
-                                     QStringLiteral("TH%1").arg(idno), cins, tediye ? amount : 0,
-                                     tediye ? 0 : amount, idno});
+            return Movement{date, tediye ? QStringLiteral("Tediye") : QStringLiteral("Tahsilat"),
+                            QStringLiteral("TH%1").arg(idno), cins, tediye ? amount : 0, tediye ? 0 : amount, idno};
+        };
+
+        // A year of months: one or two invoices and a collection each, now and then a return
+        // or a payment.
+        for (int month = 11; month >= 0; --month) {
+            const QDate monthStart = baseDate.addDays(-30 * month - 28);
+            const int invoices = rng.range(1, 2);
+            for (int i = 0; i < invoices; ++i)
+                addInvoice(monthStart.addDays(rng.range(0, 14)), false);
+            if (rng.chance(0.15))
+                addInvoice(monthStart.addDays(rng.range(15, 20)), true);
+            const bool tediye = rng.chance(0.08);
+            statementRows.push_back(addCollection(monthStart.addDays(rng.range(21, 27)),
+                                                  roundMoney(rng.range(50000, 2500000) / 100.0), tediye));
         }
 
         std::stable_sort(statementRows.begin(), statementRows.end(),
                          [](const Movement &x, const Movement &y) { return x.date < y.date; });
+        // Some accounts settle exactly on a row, some end in credit, so every side marker
+        // shows up in the demo statements.
+        const auto balanceUpTo = [&](size_t end) {
+            double b = 0;
+            for (size_t i = 0; i < end; ++i)
+                b = roundMoney(b + statementRows[i].borc - statementRows[i].alacak);
+            return b;
+        };
+        if (ai % 4 == 1) {
+            const size_t mid = statementRows.size() / 2;
+            const double b = balanceUpTo(mid + 1);
+            if (b != 0)
+                statementRows.insert(statementRows.begin() + qsizetype(mid) + 1,
+                                     addCollection(statementRows[mid].date, std::abs(b), b < 0));
+        } else if (ai % 4 == 2) {
+            const double b = balanceUpTo(statementRows.size());
+            const double over = roundMoney(rng.range(10000, 500000) / 100.0);
+            statementRows.push_back(addCollection(baseDate, roundMoney(std::max(0.0, b) + over), false));
+        }
         for (const Movement &m : statementRows)
             statement.add({a.carino, isoDate(m.date), isoDate(m.date.addDays(30)), m.turadi, m.evrak, m.borc,
                            m.alacak, m.aciklama, m.belgeno});

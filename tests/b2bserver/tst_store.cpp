@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 
 using store::SqlQuery;
@@ -306,6 +307,34 @@ void TestStore::demoDataCoversEveryCase()
     QCOMPARE(ints(QStringLiteral("SELECT COUNT(*) FROM cari_hareketler h WHERE h.turadi IN ('Tahsilat', 'Tediye') AND "
                                  "NOT EXISTS (SELECT 1 FROM tahsilatlar t WHERE t.idno = h.belgeno AND t.carino = h.carino)")),
              QList<int>{0});
+    // Statements of a year with every side marker: returns on the credit side, opening as
+    // invoices of their kind; accounts ending in credit; running balances that reach 0.
+    const QList<int> rowsPerAccount =
+        ints(QStringLiteral("SELECT COUNT(*) FROM cari_hareketler GROUP BY carino ORDER BY 1"));
+    QVERIFY(rowsPerAccount.first() >= 20 && rowsPerAccount.last() <= 50);
+    QVERIFY(ints(QStringLiteral("SELECT COUNT(*) FROM cari_hareketler h JOIN faturalar f ON f.idno = h.belgeno "
+                                "WHERE h.turadi = 'Satış İade Faturası' AND f.harekettipi = h.turadi AND h.alacak > 0 "
+                                "AND h.borc = 0 AND EXISTS (SELECT 1 FROM stok_hareketleri m WHERE m.faturano = f.idno)"))
+                .first() > 0);
+    QVERIFY(ints(QStringLiteral("SELECT COUNT(*) FROM (SELECT carino FROM cari_hareketler GROUP BY carino "
+                                "HAVING SUM(borc - alacak) < 0) x"))
+                .first() > 0);
+    QCOMPARE(ints(QStringLiteral("SELECT COUNT(*) FROM cari_hareketler WHERE turadi = 'Devir Bakiyesi'")).first(), 30);
+    int settled = 0;
+    s.read([&](QSqlDatabase &db) {
+        SqlQuery q(db, QStringLiteral("SELECT carino, borc, alacak FROM cari_hareketler ORDER BY carino, tarih, hareketno"));
+        q.exec();
+        int carino = -1;
+        qint64 cents = 0;
+        while (q.next()) {
+            if (q.toInt(0) != carino)
+                carino = q.toInt(0), cents = 0;
+            cents += std::llround(q.toDouble(1) * 100) - std::llround(q.toDouble(2) * 100);
+            if (cents == 0)
+                ++settled;
+        }
+    });
+    QVERIFY(settled > 0);
 
     // Pictures decode as what their type says.
     s.read([&](QSqlDatabase &db) {
