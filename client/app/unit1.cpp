@@ -3,6 +3,7 @@
 #include "baglantiu.h"
 #include "beklesinu.h"
 #include "buildconfig.h"
+#include "cariekstresayfasi.h"
 #include "clientdataset.h"
 #include "datasource.h"
 #include "dialogs.h"
@@ -101,14 +102,8 @@ void TForm1::buildDataModules()
     ONCEKILER->setObjectName(QStringLiteral("ONCEKILER"));
     DataSource_ONCEKI = new TDataSource(ONCEKILER, this);
     DataSource_ONCEKI->setObjectName(QStringLiteral("DataSource_ONCEKI"));
-    EKSTRE = new TClientDataSet(this);
-    EKSTRE->setObjectName(QStringLiteral("EKSTRE"));
-    DataSource_EKSTRE = new TDataSource(EKSTRE, this);
-    DataSource_EKSTRE->setObjectName(QStringLiteral("DataSource_EKSTRE"));
     poponceki = new QMenu(this);
     poponceki->setObjectName(QStringLiteral("poponceki"));
-    popekstre = new QMenu(this);
-    popekstre->setObjectName(QStringLiteral("popekstre"));
 
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
@@ -129,7 +124,8 @@ void TForm1::buildPages(QWidget *parent)
     syeniler = new TYeniStoklarSayfasi(*this, gifyeniler, stiller);
     skampanyali = new TKampanyaliSayfasi(*this, gifkampanyali, stiller);
     sTabSheetduyuru = new TDuyurularSayfasi(*this, gifduyuru);
-    m_sayfalar = {sstoklistesi, ssepet, syeniler, skampanyali, sTabSheetduyuru};
+    sccariekstre = new TCariEkstreSayfasi(*this, gifekstre);
+    m_sayfalar = {sstoklistesi, ssepet, syeniler, skampanyali, sTabSheetduyuru, sccariekstre};
     // Pages whose content comes with their own windows.
     auto bosSayfa = [](const char *ad) {
         auto *sayfa = new QWidget;
@@ -137,7 +133,6 @@ void TForm1::buildPages(QWidget *parent)
         return sayfa;
     };
     sonceki = bosSayfa("sonceki");
-    sccariekstre = bosSayfa("sccariekstre");
     sTabbakiyeler = bosSayfa("sTabbakiyeler");
     ss = bosSayfa("ss");
 

@@ -21,6 +21,7 @@ class QToolButton;
 
 class TClientDataSet;
 class TDataSource;
+class TCariEkstreSayfasi;
 class TDuyurularSayfasi;
 class TGifResim;
 class TKampanyaliSayfasi;
@@ -85,7 +86,7 @@ public:
     TStokListesiSayfasi *sstoklistesi = nullptr;
     TSepetSayfasi *ssepet = nullptr;
     QWidget *sonceki = nullptr;
-    QWidget *sccariekstre = nullptr;
+    TCariEkstreSayfasi *sccariekstre = nullptr;
     TYeniStoklarSayfasi *syeniler = nullptr;
     TKampanyaliSayfasi *skampanyali = nullptr;
     TDuyurularSayfasi *sTabSheetduyuru = nullptr;
@@ -105,13 +106,10 @@ public:
     TGridStyle cxStyle4;
     TGridStyle cxStyle5;
 
-    // Datasets and menus of the order-history and statement pages, whose pages come later.
+    // Datasets and menus of the order-history page, whose page comes later.
     TClientDataSet *ONCEKILER = nullptr;
     TDataSource *DataSource_ONCEKI = nullptr;
-    TClientDataSet *EKSTRE = nullptr;
-    TDataSource *DataSource_EKSTRE = nullptr;
     QMenu *poponceki = nullptr;
-    QMenu *popekstre = nullptr;
     QFileDialog *SaveDialog1 = nullptr;
 
     // Adapts columns, tabs and menus to the user kind of the session record.

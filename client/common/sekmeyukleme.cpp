@@ -3,6 +3,7 @@
 #include "beklesinu.h"
 #include "clientdataset.h"
 #include "datasource.h"
+#include "exception.h"
 #include "gifresim.h"
 #include "gridview.h"
 #include "oturum.h"
@@ -21,6 +22,9 @@ namespace {
 const char *const RunningProperty = "korvelLoadsRunning";
 const char *const StartedProperty = "korvelLoadsStarted";
 const char *const AppliedProperty = "korvelLoadApplied";
+// Tab loads of one view: only the last of them re-attaches the view, whatever window
+// loads of the same grid still run.
+const char *const ViewRunningProperty = "korvelViewLoadsRunning";
 
 int bump(QObject *o, const char *name, int delta)
 {
@@ -45,6 +49,8 @@ void work(TSekmeKaydi &k)
         wire::Table sonuc;
         if (SunucuCagrisi(*k.Baglanti, TBaglantiMesaji::Yok,
                           [&](TServerMethods1Client &proxy) { sonuc = k.Yukleme.Cagri(proxy, std::move(k.Bilgi)); })) {
+            if (k.Yukleme.Isle)
+                k.Yukleme.Isle(sonuc);
             k.Sonuc = std::make_unique<wire::Table>(std::move(sonuc));
             k.hata = false;
         }
@@ -77,7 +83,7 @@ void done(TSekmeKaydi &k)
     if (y.Baslik && y.DataSet)
         y.Baslik(*y.DataSet, k.hata);
     const bool last = !y.Grid || bump(y.Grid, RunningProperty, -1) <= 0;
-    if (last && y.View)
+    if (y.View && bump(y.View, ViewRunningProperty, -1) <= 0)
         y.View->SetDataSource(y.Source);
     if (y.View)
         y.View->EndUpdate();
@@ -110,8 +116,69 @@ void SekmeYukle(const TSekmeYukleme &yukleme, QObject *sayfa, const TOturum &otu
         bump(yukleme.Grid, RunningProperty, 1);
     }
     if (yukleme.View) {
+        bump(yukleme.View, ViewRunningProperty, 1);
         yukleme.View->SetDataSource(nullptr);
         yukleme.View->BeginUpdate();
     }
     Async([k] { work(*k); })->Await(sayfa, [k] { done(*k); });
+}
+
+namespace {
+
+struct TPencereKaydi {
+    TPencereYukleme Yukleme;
+    std::unique_ptr<platform::TSQLConnection> Baglanti;
+    std::unique_ptr<TSonucBilgisi> Bilgi;
+    bool baglandi = false;
+    bool hata = false;
+    QString hataMetni;
+};
+
+} // namespace
+
+void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const TOturum &oturum)
+{
+    auto k = std::make_shared<TPencereKaydi>();
+    k->Yukleme = yukleme;
+    k->Baglanti = oturum.BaglantiKlonu();
+    k->Bilgi = oturum.BilgiKopyasi();
+    if (yukleme.Animasyon)
+        yukleme.Animasyon->GosterAnim();
+    if (yukleme.Grid) {
+        yukleme.Grid->setEnabled(false);
+        bump(yukleme.Grid, RunningProperty, 1);
+    }
+    Async([k] {
+        try {
+            k->baglandi = SunucuCagrisi(*k->Baglanti, TBaglantiMesaji::Son, [&](TServerMethods1Client &proxy) {
+                if (k->Yukleme.Cagri)
+                    k->Yukleme.Cagri(proxy, *k->Bilgi);
+            });
+        } catch (const platform::Exception &e) {
+            k->hata = true;
+            k->hataMetni = e.Message();
+        } catch (const std::exception &e) {
+            k->hata = true;
+            k->hataMetni = QString::fromUtf8(e.what());
+        } catch (...) {
+            k->hata = true;
+        }
+        k->Baglanti.reset();
+    })->Await(sayfa, [k] {
+        const TPencereYukleme &y = k->Yukleme;
+        const bool last = !y.Grid || bump(y.Grid, RunningProperty, -1) <= 0;
+        if (last) {
+            if (y.Grid)
+                y.Grid->setEnabled(true);
+            if (y.Animasyon)
+                y.Animasyon->GizleDurdur();
+        }
+        if (k->hata) {
+            MesajGoster(k->hataMetni.isEmpty() ? BaglantiHataMesaji() : k->hataMetni, platform::MessageKind::Error,
+                        platform::MessageButton::Ok, platform::MessageButton::Ok);
+            return;
+        }
+        if (y.Goster)
+            y.Goster(k->baglandi);
+    });
 }

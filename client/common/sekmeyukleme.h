@@ -35,6 +35,9 @@ struct TSekmeYukleme {
     // Background: the server call on a proxy over an open clone. `bilgi` is a fresh copy
     // of the session record for methods that take one.
     std::function<wire::Table(TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi> bilgi)> Cagri;
+    // Optional, background, after the call: works over the answer before the UI thread
+    // sees it (a pass over many rows). An exception makes the load a failed one.
+    std::function<void(wire::Table &sonuc)> Isle;
     // UI thread, after the content was replaced (or the load failed): writes the tab caption.
     std::function<void(const TClientDataSet &veri, bool hata)> Baslik;
 };
@@ -43,3 +46,21 @@ struct TSekmeYukleme {
 // thread; the connection is cloned here as well, so the background never reads either.
 // The continuation is bound to `sayfa`: once the page is gone it does not run.
 void SekmeYukle(const TSekmeYukleme &yukleme, QObject *sayfa, const TOturum &oturum);
+
+// A window opened from a page, whose content is fetched before it is shown: the calls run
+// in the background over a clone (opened with the final connection message), the window is
+// built and shown on the UI thread. Meanwhile the opener's grid is disabled and the busy
+// animation shown; loads of the grid and tab loads of the same page are counted together,
+// so the grid comes back only when all have ended.
+struct TPencereYukleme {
+    QWidget *Grid = nullptr;
+    TGifResim *Animasyon = nullptr;
+    // Background, on a proxy over the open clone. `bilgi` is a copy of the session record.
+    std::function<void(TServerMethods1Client &proxy, const TSonucBilgisi &bilgi)> Cagri;
+    // UI thread, when the call did not raise: `baglandi` is false when the connection
+    // could not be opened (its messages have been shown). A raising call shows its text
+    // as an error instead and Goster does not run.
+    std::function<void(bool baglandi)> Goster;
+};
+
+void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const TOturum &oturum);
