@@ -1,16 +1,9 @@
 #pragma once
 // The campaign-items page: a read-only stock grid loaded when the page is shown, its
 // caption carrying the count; a double-click opens the item's detail.
-#include "kolontanimi.h"
-#include "sekmesayfasi.h"
+#include "stokiceriksayfasi.h"
 
-class TClientDataSet;
-class TDataSource;
-class TGifResim;
-class TGridView;
-struct TGridStyles;
-
-class TKampanyaliSayfasi : public TSekmeSayfasi {
+class TKampanyaliSayfasi : public TStokIcerikSayfasi {
     Q_OBJECT
 public:
     // `gifkampanyali` is the busy animation in the main window's search bar; `stiller` the
@@ -19,8 +12,6 @@ public:
                        QWidget *parent = nullptr);
 
     void Yukle() override;
-    // Staff (kinds 1, 2) see the remaining and order quantities.
-    void MusteriTipineGoreAyarla(int musteriTipi) override;
 
     QWidget *cxkampanyali = nullptr;
     TGridView *cxGridDBTableViewkampanyali = nullptr;
@@ -30,8 +21,4 @@ public:
 public Q_SLOTS:
     void cxGridDBTableViewkampanyaliDblClick();
     void cxkampanyaliResize();
-
-private:
-    TGifResim *FAnimasyon;
-    kolon::TRolKolonlari FRolKolonlari;
 };

@@ -1,16 +1,9 @@
 #pragma once
 // The new-items page: a read-only stock grid loaded when the page is shown, its caption
 // carrying the count; a double-click opens the item's detail.
-#include "kolontanimi.h"
-#include "sekmesayfasi.h"
+#include "stokiceriksayfasi.h"
 
-class TClientDataSet;
-class TDataSource;
-class TGifResim;
-class TGridView;
-struct TGridStyles;
-
-class TYeniStoklarSayfasi : public TSekmeSayfasi {
+class TYeniStoklarSayfasi : public TStokIcerikSayfasi {
     Q_OBJECT
 public:
     // `gifyeniler` is the busy animation in the main window's search bar; `stiller` the
@@ -18,8 +11,6 @@ public:
     TYeniStoklarSayfasi(IAnaPencere &ana, TGifResim *gifyeniler, const TGridStyles &stiller, QWidget *parent = nullptr);
 
     void Yukle() override;
-    // Staff (kinds 1, 2) see the remaining and order quantities; kind 4 no campaign columns.
-    void MusteriTipineGoreAyarla(int musteriTipi) override;
 
     QWidget *cxGrid6 = nullptr;
     TGridView *cxGridDBTableView5 = nullptr;
@@ -29,8 +20,4 @@ public:
 public Q_SLOTS:
     void cxGridDBTableView5DblClick();
     void cxGrid6Resize();
-
-private:
-    TGifResim *FAnimasyon;
-    kolon::TRolKolonlari FRolKolonlari;
 };

@@ -2,10 +2,11 @@
 // Links a dataset to the views that show it. A view attaches to a data source, never to
 // the dataset itself, so a load can detach the view (SetDataSource(nullptr) on the view)
 // while the dataset is replaced on a worker thread, and re-attach it afterwards.
+#include "clientdataset.h"
+
 #include <QObject>
 #include <QPointer>
 
-class TClientDataSet;
 
 class TDataSource : public QObject {
     Q_OBJECT
