@@ -9,6 +9,7 @@
 #include "dialogs.h"
 #include "duyurularsayfasi.h"
 #include "gifresim.h"
+#include "hizlisiparis.h"
 #include "iceriksekmeleri.h"
 #include "kampanyalisayfasi.h"
 #include "oturum.h"
@@ -314,7 +315,17 @@ QString TForm1::ExcelDosyasiSor()
     return SaveDialog1->selectedFiles().constFirst();
 }
 
+void TForm1::HizliSiparisAc(const QString &metin)
+{
+    THizliSiparis::Ac(*this, this, metin);
+}
+
 // ------------------------------------------------------------------ menu and leaving
+
+void TForm1::HizliSiparis1Click()
+{
+    HizliSiparisAc(QString());
+}
 
 void TForm1::M1Click()
 {

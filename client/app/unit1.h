@@ -62,6 +62,7 @@ public:
     QAction *WebSitesi1 = nullptr;
     QAction *G1 = nullptr;
     QAction *R1 = nullptr;
+    QAction *HizliSiparis1 = nullptr; // "Hızlı Sipariş"
 
     // Search bar, with the pages' busy animations.
     QFrame *Panel2 = nullptr;
@@ -128,6 +129,7 @@ public:
     void Ara(const QString &metin) override;
     void AramaKutusunaDon() override;
     QString ExcelDosyasiSor() override;
+    void HizliSiparisAc(const QString &metin) override;
 
 public Q_SLOTS:
     void M1Click();
@@ -135,6 +137,7 @@ public Q_SLOTS:
     void WebSitesi1Click();
     void G1Click();
     void R1Click();
+    void HizliSiparis1Click();
     void AcilisReklamGoster();
 
 protected:

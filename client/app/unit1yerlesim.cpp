@@ -130,6 +130,8 @@ void TForm1::buildHeader(QWidget *parent)
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
+    HizliSiparis1 = item("HizliSiparis1", QStringLiteral("Hızlı Sipariş"), &TForm1::HizliSiparis1Click);
+    Genelmenu->addSeparator();
     M1 = item("M1", QStringLiteral("Mail Gönder"), &TForm1::M1Click);
     Genelmenu->addSeparator();
     N4 = item("N4", QStringLiteral("Şifre Değiştirme İsteği"), &TForm1::N4Click);

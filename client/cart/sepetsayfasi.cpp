@@ -90,6 +90,9 @@ TSepetSayfasi::TSepetSayfasi(IAnaPencere &ana, TGifResim *gifsepet_, QWidget *pa
     // Red whatever the style says.
     lbluyarbakiye->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     row->addWidget(lbluyarbakiye, 1);
+    btnHizliSiparis = new QPushButton(QStringLiteral("Hızlı Sipariş"), panelsec);
+    btnHizliSiparis->setObjectName(QStringLiteral("btnHizliSiparis"));
+    row->addWidget(btnHizliSiparis);
     layout()->addWidget(panelsec);
 
     const TSepetKontrolleri k = SepetKontrolleriniKur(*panelsec, *this);
@@ -113,6 +116,7 @@ TSepetSayfasi::TSepetSayfasi(IAnaPencere &ana, TGifResim *gifsepet_, QWidget *pa
     connect(Button5, &QPushButton::clicked, this, &TSepetSayfasi::Button5Click);
     connect(Button1, &QPushButton::clicked, this, &TSepetSayfasi::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TSepetSayfasi::Button2Click);
+    connect(btnHizliSiparis, &QPushButton::clicked, this, &TSepetSayfasi::btnHizliSiparisClick);
     // Every replacement of the cart (the page's load, a reload after a change or an order)
     // brings its caption and totals up to date.
     connect(sepet, &TClientDataSet::DataSetChanged, this, &TSepetSayfasi::SepetGosterildi);
@@ -320,6 +324,11 @@ void TSepetSayfasi::Button2Click()
     if (dosya.isEmpty())
         return;
     HataYakala([&] { TGridExporter::ExportToXlsx(*cxGridDBTableView1, dosya); });
+}
+
+void TSepetSayfasi::btnHizliSiparisClick()
+{
+    Ana().HizliSiparisAc(QString());
 }
 
 // ------------------------------------------------------------------ sending the order

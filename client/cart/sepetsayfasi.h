@@ -45,6 +45,7 @@ public:
     QLabel *geneltoplaml = nullptr;
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
+    QPushButton *btnHizliSiparis = nullptr; // "Hızlı Sipariş"
 
     // Reloads `sepet` for the account of the session record as it is now; an exception of
     // the server call reaches the caller and `sepet` keeps its content.
@@ -74,6 +75,7 @@ public Q_SLOTS:
     void Button2Click();
     void Button1Click();
     void cxGrid2Resize();
+    void btnHizliSiparisClick();
 
 private:
     void AyrintiAc(TClientDataSet &veri, TAyrintiListesi liste, int stokno);

@@ -10,12 +10,38 @@
 #include "stoklistesi.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 
 namespace {
 
 const char *const SayfaAdi = "sstoklistesi";
+
+// A paste of several lines into the search box is a list of codes, not a search: it goes
+// to the quick order instead of into the box.
+class TListeYapistirma : public QObject {
+public:
+    TListeYapistirma(QLineEdit *kutu, IAnaPencere &ana) : QObject(kutu), m_ana(ana) { kutu->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
+            return false;
+        const QString metin = QGuiApplication::clipboard()->text();
+        const QString icerik = metin.trimmed();
+        if (!icerik.contains(QLatin1Char('\n')) && !icerik.contains(QLatin1Char('\r')))
+            return false;
+        m_ana.HizliSiparisAc(metin);
+        return true;
+    }
+
+private:
+    IAnaPencere &m_ana;
+};
 
 } // namespace
 
@@ -48,6 +74,7 @@ TStokListesiSayfasi::TStokListesiSayfasi(IAnaPencere &ana, QLineEdit *araedit_, 
     connect(cxGrid1DBTableView1, &TGridView::Resized, this, &TStokListesiSayfasi::cxGrid1Resize);
 
     new stoklistesi::TTusYakalayici(araedit, [this](QChar &key) { araeditKeyPress(key); });
+    new TListeYapistirma(araedit, ana);
 }
 
 void TStokListesiSayfasi::MusteriTipineGoreAyarla(int musteriTipi)

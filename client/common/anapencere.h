@@ -38,4 +38,8 @@ public:
     // Asks for the spreadsheet file to save a list in (the main window's save dialog,
     // filter "Excel|*.xls*"); empty when the user cancelled.
     virtual QString ExcelDosyasiSor() = 0;
+
+    // Opens the quick order with the lines of `metin` (a paste of several lines) taken in;
+    // an empty text just opens it.
+    virtual void HizliSiparisAc(const QString &metin) = 0;
 };

@@ -164,7 +164,7 @@ void TestMainWindow::layout()
 
     // General menu.
     QCOMPARE(menuCaptions(f.Genelmenu),
-             (QStringList{"M1=Mail Gönder", "-", "N4=Şifre Değiştirme İsteği", "-",
+             (QStringList{"HizliSiparis1=Hızlı Sipariş", "-", "M1=Mail Gönder", "-", "N4=Şifre Değiştirme İsteği", "-",
                           "WebSitesi1=" + QString::fromUtf8(buildconfig::WebSiteHost), "-", "G1=Çıkış", "-",
                           "R1=Raporlar"}));
     QCOMPARE(f.Button3->menu(), f.Genelmenu);

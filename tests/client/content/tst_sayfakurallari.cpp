@@ -45,6 +45,7 @@ public:
         calls << QStringLiteral("ExcelDosyasiSor");
         return {};
     }
+    void HizliSiparisAc(const QString &) override { calls << QStringLiteral("HizliSiparisAc"); }
 
     QStringList calls;
 
