@@ -377,7 +377,6 @@ void THizliSiparis::EslesmeBitti(bool baglandi)
                     baglandi ? QStringLiteral("İptal edildi") : QStringLiteral("Sunucuya bağlanılamadı"));
     if (is->Sepet)
         m_sepet = *is->Sepet;
-    // Codes that came in meanwhile (the scanner) are matched now; a cancelled pass stops.
     bool yeni = false;
     for (const THizliSiparisSatiri &s : std::as_const(m_satirlar))
         yeni = yeni || (s.Durum == THizliDurum::Bekliyor && s.Mesaj.isEmpty());
@@ -387,7 +386,10 @@ void THizliSiparis::EslesmeBitti(bool baglandi)
         durumlabel->setText(QStringLiteral("Sunucuya bağlanılamadı; kodlar aranamadı."));
     else if (iptal)
         durumlabel->setText(QStringLiteral("Arama iptal edildi."));
-    else if (yeni && is->Biten == is->Kodlar.size())
+    else
+        durumlabel->clear();
+    // Codes scanned meanwhile are looked up now; a cancelled or failed pass stops here.
+    if (baglandi && !iptal && yeni)
         Eslestir();
     DugmeleriAyarla();
     Q_EMIT IslemBitti();
@@ -615,7 +617,7 @@ void THizliSiparis::Goster()
         t.setText(r, cKod, a ? a->Kod : s.Kod.left(50));
         if (a)
             t.setText(r, cAdi, a->Adi);
-        if (s.Durum != THizliDurum::Hatali || s.Miktar > 0)
+        if (s.Durum != THizliDurum::Hatali)
             t.setInt(r, cIstenen, s.Istenen());
         if (a) {
             t.setInt(r, cMiktar, s.Duzeltilmis());
