@@ -201,7 +201,7 @@ void Tayrinti_fatura::EnIyile()
         const TField *f = alt->Active() && !alt->IsEmpty() ? alt->FindField(QString::fromLatin1(alan)) : nullptr;
         if (f)
             alt->First();
-        return platform::FormatFloat(QStringLiteral("#,###,##0.00"), f ? f->AsFloatAt(0) : 0.0);
+        return platform::FormatMoney(f ? f->AsFloatAt(0) : 0.0);
     };
     aratoplaml->setText(toplam("TOPLAM"));
     indiriml->setText(toplam("TOPLAMINDIRIM"));

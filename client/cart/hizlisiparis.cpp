@@ -638,8 +638,8 @@ void THizliSiparis::Goster()
     }
     const int odak = onizleme->FocusedRow();
     satirlar->LoadFromTable(std::move(t));
-    satirlar->FieldByName(QStringLiteral("FIYAT"))->SetDisplayFormat(QStringLiteral("#,###,##0.00"));
-    satirlar->FieldByName(QStringLiteral("TUTAR"))->SetDisplayFormat(QStringLiteral("#,###,##0.00"));
+    satirlar->FieldByName(QStringLiteral("FIYAT"))->SetDisplayFormat(QString::fromLatin1(platform::MoneyFormat));
+    satirlar->FieldByName(QStringLiteral("TUTAR"))->SetDisplayFormat(QString::fromLatin1(platform::MoneyFormat));
     if (odak >= 0 && odak < onizleme->RowCount())
         onizleme->SetFocusedRow(odak);
     const QLocale l;

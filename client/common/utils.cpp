@@ -2,6 +2,7 @@
 
 #include "buildconfig.h"
 #include "clientdataset.h"
+#include "displayformat.h"
 #include "exception.h"
 #include "shell.h"
 #include "sqlconnection.h"
@@ -148,7 +149,7 @@ void OndalikBicimle(TClientDataSet &veri)
     for (int i = 0; i < veri.FieldCount(); ++i) {
         TField *alan = veri.Fields(i);
         if (typeid(*alan) == typeid(TFloatField))
-            alan->SetDisplayFormat(QStringLiteral("#,###,##0.00"));
+            alan->SetDisplayFormat(QString::fromLatin1(platform::MoneyFormat));
     }
 }
 
