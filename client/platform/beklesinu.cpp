@@ -43,15 +43,22 @@ void TAwait::runWork() noexcept
 void TAwait::Await(QObject *context, std::function<void()> done)
 {
     auto self = shared_from_this();
+    QFuture<void> future = QtConcurrent::run(AsyncHavuzu(), [self] { self->runWork(); });
     // The watcher lives on the context's thread and dies with the context, so a finished
     // future can no longer reach a destroyed window.
-    auto *watcher = new QFutureWatcher<void>(context);
-    QObject::connect(watcher, &QFutureWatcher<void>::finished, watcher, [watcher, self, done = std::move(done)] {
-        watcher->deleteLater();
-        if (done && !g_ending)
-            done();
-    });
-    watcher->setFuture(QtConcurrent::run(AsyncHavuzu(), [self] { self->runWork(); }));
+    auto watch = [self, future, context, done = std::move(done)]() mutable {
+        auto *watcher = new QFutureWatcher<void>(context);
+        QObject::connect(watcher, &QFutureWatcher<void>::finished, watcher, [watcher, self, done = std::move(done)] {
+            watcher->deleteLater();
+            if (done && !g_ending)
+                done();
+        });
+        watcher->setFuture(future);
+    };
+    if (QThread::currentThread() == context->thread())
+        watch();
+    else // started on another thread: the watcher is made where the context lives
+        QMetaObject::invokeMethod(context, std::move(watch), Qt::QueuedConnection);
 }
 
 } // namespace

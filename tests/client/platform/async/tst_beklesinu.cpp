@@ -18,6 +18,7 @@ private Q_SLOTS:
     void manyWaitingTasksRunAtOnce();
     void continuationSkippedOnceItsContextIsGone();
     void handOverRunsOnTheUiThread();
+    void awaitStartedOnAPoolThreadEndsOnTheUiThread();
 };
 
 void TestBeklesin::doneRunsAfterWorkOnTheUiThread()
@@ -104,6 +105,15 @@ void TestBeklesin::handOverRunsOnTheUiThread()
     Async([&] { platform::RunOnUiThread([&] { ranOn = QThread::currentThread(); }); })->Await([&] { done = true; });
     QTRY_VERIFY(done);
     QCOMPARE(ranOn, qApp->thread());
+}
+
+void TestBeklesin::awaitStartedOnAPoolThreadEndsOnTheUiThread()
+{
+    QObject window;
+    QThread *doneThread = nullptr;
+    Async([&] { Async([] {})->Await(&window, [&] { doneThread = QThread::currentThread(); }); })->Await([] {});
+    QTRY_VERIFY(doneThread != nullptr);
+    QCOMPARE(doneThread, qApp->thread());
 }
 
 KORVEL_TEST_MAIN(TestBeklesin)
