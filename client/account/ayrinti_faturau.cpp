@@ -6,6 +6,7 @@
 #include "excelkaydet.h"
 #include "gridview.h"
 #include "kolontanimi.h"
+#include "sekmesayfasi.h"
 #include "utils.h"
 
 #include <QFileDialog>
@@ -134,13 +135,8 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget *parent) : QDialog(parent)
     ust->addStretch(1);
     ana->addWidget(GroupBox1);
 
-    cxGrid2 = new QWidget(this);
-    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    auto *gl = new QVBoxLayout(cxGrid2);
-    gl->setContentsMargins(0, 0, 0, 0);
-    cxGridDBTableView1 = new TGridView(cxGrid2);
-    cxGridDBTableView1->setObjectName(QStringLiteral("cxGridDBTableView1"));
-    gl->addWidget(cxGridDBTableView1);
+    cxGrid2 = IzgaraOlustur(this, QStringLiteral("cxGrid2"), QStringLiteral("cxGridDBTableView1"), nullptr,
+                            cxGridDBTableView1);
     ana->addWidget(cxGrid2, 1);
 
     TGridView &v = *cxGridDBTableView1;

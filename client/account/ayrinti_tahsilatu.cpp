@@ -6,6 +6,7 @@
 #include "exception.h"
 #include "gridview.h"
 #include "proxim.h"
+#include "sekmesayfasi.h"
 #include "shell.h"
 #include "sqlconnection.h"
 #include "utils.h"
@@ -40,13 +41,8 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(QWidget *parent) : QDialog(parent)
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
 
     auto *ana = new QVBoxLayout(this);
-    cxGrid2 = new QWidget(this);
-    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    auto *gl = new QVBoxLayout(cxGrid2);
-    gl->setContentsMargins(0, 0, 0, 0);
-    cxGridDBTableView1 = new TGridView(cxGrid2);
-    cxGridDBTableView1->setObjectName(QStringLiteral("cxGridDBTableView1"));
-    gl->addWidget(cxGridDBTableView1);
+    cxGrid2 = IzgaraOlustur(this, QStringLiteral("cxGrid2"), QStringLiteral("cxGridDBTableView1"), nullptr,
+                            cxGridDBTableView1);
     ana->addWidget(cxGrid2, 1);
 
     TGridView &v = *cxGridDBTableView1;

@@ -34,10 +34,10 @@ void TSekmeSayfasi::BaslikYaz(const QString &baslik)
     FAna.SekmeBasligiYaz(this, baslik);
 }
 
-QWidget *TSekmeSayfasi::IzgaraEkle(const QString &gridAdi, const QString &gorunumAdi, TDataSource *kaynak,
-                                   TGridView *&gorunum)
+QWidget *IzgaraOlustur(QWidget *sahip, const QString &gridAdi, const QString &gorunumAdi, TDataSource *kaynak,
+                       TGridView *&gorunum)
 {
-    auto *grid = new QWidget(this);
+    auto *grid = new QWidget(sahip);
     grid->setObjectName(gridAdi);
     auto *layout = new QVBoxLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -46,6 +46,13 @@ QWidget *TSekmeSayfasi::IzgaraEkle(const QString &gridAdi, const QString &gorunu
     gorunum->SetDataSource(kaynak);
     gorunum->SetReadOnly(true);
     layout->addWidget(gorunum);
-    this->layout()->addWidget(grid);
+    return grid;
+}
+
+QWidget *TSekmeSayfasi::IzgaraEkle(const QString &gridAdi, const QString &gorunumAdi, TDataSource *kaynak,
+                                   TGridView *&gorunum)
+{
+    QWidget *grid = IzgaraOlustur(this, gridAdi, gorunumAdi, kaynak, gorunum);
+    layout()->addWidget(grid);
     return grid;
 }

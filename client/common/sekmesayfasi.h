@@ -15,6 +15,12 @@ class TOturum;
 // A count before the tab's short title, "=" between, no blanks: "12=Yeni Stoklar".
 QString SayiliBaslik(qint64 sayi, const QString &kisaAd);
 
+// A read-only grid of a page or window: a container named `gridAdi`, child of `sahip`,
+// holding a view named `gorunumAdi` on `kaynak` (nullptr: attached later). The caller
+// places the container in its layout.
+QWidget *IzgaraOlustur(QWidget *sahip, const QString &gridAdi, const QString &gorunumAdi, TDataSource *kaynak,
+                       TGridView *&gorunum);
+
 class TSekmeSayfasi : public QWidget {
     Q_OBJECT
 public:
