@@ -5,6 +5,7 @@ korvel_library(korvel_platform_data
     ${CMAKE_CURRENT_LIST_DIR}/clientdataset.h ${CMAKE_CURRENT_LIST_DIR}/clientdataset.cpp
     ${CMAKE_CURRENT_LIST_DIR}/datasource.h ${CMAKE_CURRENT_LIST_DIR}/datasource.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gridview.h ${CMAKE_CURRENT_LIST_DIR}/gridview_p.h ${CMAKE_CURRENT_LIST_DIR}/gridview.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gridcolumn.cpp ${CMAKE_CURRENT_LIST_DIR}/gridinternal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gridmodel.h ${CMAKE_CURRENT_LIST_DIR}/gridmodel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/griddelegate.h ${CMAKE_CURRENT_LIST_DIR}/griddelegate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gridheader.h ${CMAKE_CURRENT_LIST_DIR}/gridheader.cpp

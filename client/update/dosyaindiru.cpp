@@ -134,7 +134,7 @@ void SetIndirmeSiniri(qint64 bytes)
 QString YerelVeriKlasoru()
 {
     QString kok = qEnvironmentVariable("XDG_DATA_HOME");
-    // The base directory specification ignores a relative value.
+    // A relative XDG_DATA_HOME is not a valid data home; fall back to the default.
     if (kok.isEmpty() || QDir::isRelativePath(kok))
         kok = QDir::homePath() + QStringLiteral("/.local/share");
     return QDir::cleanPath(kok + QStringLiteral("/korveloto"));
