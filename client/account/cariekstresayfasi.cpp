@@ -97,6 +97,13 @@ void TCariEkstreSayfasi::sccariekstreShow()
     };
     // The running balance over the received rows, before the UI thread gets them.
     y.Isle = [](wire::Table &sonuc) { EkstreBakiyeHesapla(sonuc); };
+    // Dates, document numbers and amounts are read whole: each column takes its content's width.
+    // Runs once the view is attached again, so the rows are there to be measured.
+    y.Baslik = [this](const TClientDataSet &, bool hata) {
+        if (!hata)
+            QMetaObject::invokeMethod(
+                cxGridDBTableView4, [v = cxGridDBTableView4] { v->ApplyBestFit(); }, Qt::QueuedConnection);
+    };
     SekmeYukle(y);
 }
 
