@@ -3,7 +3,7 @@
 //   - from the tab's activation to the rows shown with their running balance, and the
 //     longest gap of a 1 ms UI ticker meanwhile (the UI thread's longest stall);
 //   - a double-click on an invoice row until its window is shown;
-//   - "Excel Kaydet" of 10,000 rows through the progress path.
+//   - "Excel Kaydet" of 10,000 rows: written in the background, with the UI stall.
 //
 //   bench_cariekstre [rounds=5]        (QT_QPA_PLATFORM=offscreen by default)
 #include "ayrinti_faturau.h"
@@ -13,7 +13,7 @@
 #include "clientdataset.h"
 #include "dialogs.h"
 #include "ekstredb.h"
-#include "gridexporter.h"
+#include "excelkaydet.h"
 #include "gridview.h"
 #include "pencerefixture.h"
 #include "sepetdb.h"
@@ -171,23 +171,35 @@ int main(int argc, char *argv[])
             std::printf("invoice window shown after a double-click: min %.1f ms, median %.1f ms, max %.1f ms\n", a.min,
                         a.median, a.max);
 
+            // The page's own export: rows copied on the UI thread, written in the background
+            // behind the progress dialog. The ticker shows how long the UI thread stalls.
             QTemporaryDir dir;
-            std::vector<double> excel;
-            qint64 adim = 0;
+            std::vector<double> excel, excelDuraklama;
             for (int r = 0; r < rounds; ++r) {
+                qint64 son = 0, enUzun = 0;
                 QElapsedTimer t;
+                QTimer ticker;
+                ticker.setTimerType(Qt::PreciseTimer);
+                ticker.setInterval(1);
+                QObject::connect(&ticker, &QTimer::timeout, [&] {
+                    const qint64 simdi = t.nsecsElapsed();
+                    enUzun = std::max(enUzun, simdi - son);
+                    son = simdi;
+                });
                 t.start();
-                TGridExporter::ExportToXlsx(*p.cxGridDBTableView4, dir.filePath(QStringLiteral("ekstre.xlsx")),
-                                            [&](qint64, qint64) {
-                                                ++adim;
-                                                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                                            });
+                ticker.start();
+                const QString yazilan =
+                    ExcelYaz(&p, *p.cxGridDBTableView4, dir.filePath(QStringLiteral("ekstre.xlsx")));
                 excel.push_back(t.nsecsElapsed() / 1e6);
+                ticker.stop();
+                excelDuraklama.push_back(std::max(enUzun, t.nsecsElapsed() - son) / 1e6);
+                if (yazilan.isEmpty())
+                    return 4;
             }
-            const Ozet e = ozet(excel);
-            std::printf("Excel Kaydet, 10000 rows with progress (%lld reports): min %.0f ms, median %.0f ms, "
-                        "max %.0f ms\n",
-                        adim / rounds, e.min, e.median, e.max);
+            const Ozet e = ozet(excel), ed = ozet(excelDuraklama);
+            std::printf("Excel Kaydet, 10000 rows in the background with progress: min %.0f ms, median %.0f ms, "
+                        "max %.0f ms; longest UI stall median %.1f ms, max %.1f ms\n",
+                        e.min, e.median, e.max, ed.median, ed.max);
         }
     }
     return 0;

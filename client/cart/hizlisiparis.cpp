@@ -6,7 +6,7 @@
 #include "datasource.h"
 #include "displayformat.h"
 #include "exception.h"
-#include "gridexporter.h"
+#include "excelkaydet.h"
 #include "gridview.h"
 #include "oturum.h"
 #include "sepetsekmesi.h"
@@ -594,10 +594,9 @@ void THizliSiparis::btnDisariAktarClick()
     gorunum.CreateColumn(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"));
     gorunum.CreateColumn(QStringLiteral("GIRDI"), QStringLiteral("Girilen"));
     gorunum.SetDataSource(&kaynak);
-    HataYakala([&] {
-        const QString yazilan = TGridExporter::ExportToXlsx(gorunum, dosya);
+    const QString yazilan = ExcelYaz(this, gorunum, dosya);
+    if (!yazilan.isEmpty())
         durumlabel->setText(QStringLiteral("Bulunamayan satırlar kaydedildi: ") + yazilan);
-    });
 }
 
 // ------------------------------------------------------------------ showing

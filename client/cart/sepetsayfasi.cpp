@@ -6,7 +6,7 @@
 #include "datasource.h"
 #include "dialogs.h"
 #include "gifresim.h"
-#include "gridexporter.h"
+#include "excelkaydet.h"
 #include "gridview.h"
 #include "onaysipu.h"
 #include "oturum.h"
@@ -323,7 +323,7 @@ void TSepetSayfasi::Button2Click()
     const QString dosya = Ana().ExcelDosyasiSor();
     if (dosya.isEmpty())
         return;
-    HataYakala([&] { TGridExporter::ExportToXlsx(*cxGridDBTableView1, dosya); });
+    ExcelYaz(this, *cxGridDBTableView1, dosya);
 }
 
 void TSepetSayfasi::btnHizliSiparisClick()

@@ -10,13 +10,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryFile>
-
-#include <xlsxwriter.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <table.h>
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -32,51 +31,95 @@ QByteArray cellText(const QString &text)
     return clean.toUtf8();
 }
 
+struct Cancelled {};
+
+} // namespace
+
+// Everything an export reads of a view, as plain copies.
+struct TGridSnapshot {
+    struct Column {
+        QString caption;
+        int width = 0;
+        TCellKind kind = TCellKind::Label;
+        int field = -1; // index into data; -1: the column stays empty
+        TFieldType type = TFieldType::String;
+        QString pattern; // spreadsheet number or date format, empty for none
+        TSummaryKind footer = TSummaryKind::None;
+        TSummaryKind group = TSummaryKind::None;
+        QHash<QString, QString> descriptions; // image combo: value as text -> description
+        QString defaultDescription;
+    };
+    std::vector<Column> columns;
+    wire::Table data;
+    QStringList displayFormats; // per data column, for dates shown as text
+    std::vector<int> records;   // filtered, in view order
+    struct Group {
+        QString text;
+        std::vector<int> records;
+    };
+    std::vector<Group> groups; // empty when the view is not grouped
+};
+
+namespace {
+
+// Compares as the grid does, so 1, 1.0 and "1" pick the same item.
+QString comboKey(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Double ? QString::number(value.toDouble()) : value.toString();
+}
+
+QString patternOf(const TField *f)
+{
+    switch (f->DataType()) {
+    case TFieldType::Date:
+        return QStringLiteral("dd.mm.yyyy");
+    case TFieldType::DateTime:
+        return QStringLiteral("dd.mm.yyyy hh:mm:ss");
+    case TFieldType::Currency:
+        return platform::SpreadsheetNumberFormat(f->DisplayFormat().isEmpty() ? QStringLiteral("#,##0.00")
+                                                                              : f->DisplayFormat());
+    default:
+        return platform::SpreadsheetNumberFormat(f->DisplayFormat());
+    }
+}
+
 // Rows are written strictly top to bottom, which lets the workbook stream them to disk
 // (constant-memory mode) instead of holding every cell of a large list.
 class Writer {
 public:
-    Writer(const TGridView &view, lxw_workbook *book, lxw_worksheet *sheet, const TGridExporter::Progress &progress)
-        : v(view), wb(book), ws(sheet), prog(progress)
+    Writer(const TGridSnapshot &snapshot, const TClientDataSet &data, lxw_workbook *book, lxw_worksheet *sheet,
+           const TGridExporter::Progress &progress, const std::atomic<bool> *cancel)
+        : snap(snapshot), wb(book), ws(sheet), prog(progress), stop(cancel)
     {
         bold = workbook_add_format(wb);
         format_set_bold(bold);
+        for (const TGridSnapshot::Column &col : snap.columns) {
+            plans.push_back({&col, col.field >= 0 ? data.Fields(col.field) : nullptr, numberFormat(col.pattern)});
+        }
     }
 
     void run()
     {
-        // Everything that does not change from row to row is worked out once per column.
-        for (int c = 0; c < v.ColumnCount(); ++c) {
-            const TGridColumn *col = v.Columns(c);
-            if (!col->Visible())
-                continue;
-            Plan p{col, col->Field(), nullptr};
-            if (p.field)
-                p.format = numberFormat(patternOf(p.field));
-            plans.push_back(p);
-        }
         for (size_t i = 0; i < plans.size(); ++i) {
-            check(worksheet_write_string(ws, 0, lxw_col_t(i), cellText(plans[i].column->Caption()).constData(), bold));
+            check(worksheet_write_string(ws, 0, lxw_col_t(i), cellText(plans[i].column->caption).constData(), bold));
             // About seven pixels per character of the default font.
-            check(worksheet_set_column(ws, lxw_col_t(i), lxw_col_t(i), qMax(4.0, plans[i].column->Width() / 7.0), nullptr));
+            check(
+                worksheet_set_column(ws, lxw_col_t(i), lxw_col_t(i), qMax(4.0, plans[i].column->width / 7.0), nullptr));
         }
         lxw_row_t row = 1;
-        total = qint64(v.FilteredRecords().size());
+        total = qint64(snap.records.size());
         report(true);
-        if (v.Grouped()) {
-            for (int g = 0; g < v.GroupCount(); ++g) {
-                check(worksheet_write_string(ws, row++, 0, cellText(v.GroupText(g)).constData(), bold));
-                const auto &records = v.GroupRecords(g);
-                for (int r : records)
-                    writeRecord(row++, r);
-                if (writeSummaries(row, records, true))
-                    ++row;
-            }
-        } else {
-            for (int r : v.FilteredRecords())
+        for (const TGridSnapshot::Group &g : snap.groups) {
+            check(worksheet_write_string(ws, row++, 0, cellText(g.text).constData(), bold));
+            for (int r : g.records)
                 writeRecord(row++, r);
+            if (writeSummaries(row, g.records, true))
+                ++row;
         }
-        writeSummaries(row, v.FilteredRecords(), false);
+        if (snap.groups.empty())
+            for (int r : snap.records)
+                writeRecord(row++, r);
+        writeSummaries(row, snap.records, false);
         report(true);
     }
 
@@ -90,9 +133,9 @@ public:
 
 private:
     struct Plan {
-        const TGridColumn *column;
-        const TField *field;   // nullptr: the column stays empty
-        lxw_format *format;    // number or date format of the field
+        const TGridSnapshot::Column *column;
+        const TField *field; // nullptr: the column stays empty
+        lxw_format *format;  // number or date format of the field
     };
 
     lxw_format *numberFormat(const QString &pattern)
@@ -108,20 +151,6 @@ private:
         return f;
     }
 
-    static QString patternOf(const TField *f)
-    {
-        switch (f->DataType()) {
-        case TFieldType::Date:
-            return QStringLiteral("dd.mm.yyyy");
-        case TFieldType::DateTime:
-            return QStringLiteral("dd.mm.yyyy hh:mm:ss");
-        case TFieldType::Currency:
-            return platform::SpreadsheetNumberFormat(f->DisplayFormat().isEmpty() ? QStringLiteral("#,##0.00") : f->DisplayFormat());
-        default:
-            return platform::SpreadsheetNumberFormat(f->DisplayFormat());
-        }
-    }
-
     void writeText(lxw_row_t row, lxw_col_t c, const QString &text)
     {
         check(worksheet_write_string(ws, row, c, cellText(text).constData(), nullptr));
@@ -129,6 +158,8 @@ private:
 
     void report(bool always)
     {
+        if (written % 256 == 0 && stop && stop->load(std::memory_order_relaxed))
+            throw Cancelled();
         if (prog && (always || written % 256 == 0))
             prog(written, total);
     }
@@ -140,17 +171,18 @@ private:
         for (size_t i = 0; i < plans.size(); ++i) {
             const Plan &p = plans[i];
             const TField *f = p.field;
-            if (!f || f->IsNullAt(record) || p.column->Kind() == TCellKind::Image)
+            if (!f || f->IsNullAt(record) || p.column->kind == TCellKind::Image)
                 continue;
             const lxw_col_t c = lxw_col_t(i);
-            if (p.column->Kind() == TCellKind::ImageCombo) {
-                const TImageComboItem *item = p.column->ImageComboItemFor(f->ValueAt(record));
-                if (item && !item->Description.isEmpty()) {
-                    writeText(row, c, item->Description);
+            if (p.column->kind == TCellKind::ImageCombo) {
+                const QString description =
+                    p.column->descriptions.value(comboKey(f->ValueAt(record)), p.column->defaultDescription);
+                if (!description.isEmpty()) {
+                    writeText(row, c, description);
                     continue;
                 }
             }
-            switch (f->DataType()) {
+            switch (p.column->type) {
             case TFieldType::Integer:
             case TFieldType::LargeInt:
             case TFieldType::Float:
@@ -165,7 +197,7 @@ private:
             case TFieldType::DateTime: {
                 // Stored as day numbers and zone-less milliseconds: no time zone enters here.
                 const qint64 stored = f->AsLargeIntAt(record);
-                const bool withTime = f->DataType() == TFieldType::DateTime;
+                const bool withTime = p.column->type == TFieldType::DateTime;
                 const qint64 ms = withTime ? stored : 0;
                 qint64 day = withTime ? ms / kMsPerDay - (ms % kMsPerDay < 0 ? 1 : 0) + kEpochJulianDay : stored;
                 const qint64 msOfDay = withTime ? ms - (day - kEpochJulianDay) * kMsPerDay : 0;
@@ -174,8 +206,12 @@ private:
                     writeText(row, c, f->DisplayTextAt(record));
                     break;
                 }
-                lxw_datetime when{date.year(), date.month(), date.day(), int(msOfDay / 3600000),
-                                  int(msOfDay / 60000 % 60), double(msOfDay % 60000) / 1000.0};
+                lxw_datetime when{date.year(),
+                                  date.month(),
+                                  date.day(),
+                                  int(msOfDay / 3600000),
+                                  int(msOfDay / 60000 % 60),
+                                  double(msOfDay % 60000) / 1000.0};
                 check(worksheet_write_datetime(ws, row, c, &when, p.format));
                 break;
             }
@@ -194,7 +230,7 @@ private:
         bool any = false;
         for (size_t i = 0; i < plans.size(); ++i) {
             const Plan &p = plans[i];
-            const TSummaryKind kind = group ? p.column->GroupSummary() : p.column->FooterSummary();
+            const TSummaryKind kind = group ? p.column->group : p.column->footer;
             if (kind == TSummaryKind::None)
                 continue;
             any = true;
@@ -218,10 +254,11 @@ private:
     static constexpr qint64 kMsPerDay = 86400000;
     static constexpr qint64 kEpochJulianDay = 2440588; // 1970-01-01
 
-    const TGridView &v;
+    const TGridSnapshot &snap;
     lxw_workbook *wb;
     lxw_worksheet *ws;
     const TGridExporter::Progress &prog;
+    const std::atomic<bool> *stop;
     qint64 written = 0;
     qint64 total = 0;
     lxw_format *bold = nullptr;
@@ -249,17 +286,72 @@ QString TGridExporter::ExportToXlsx(const TGridView &view, const QString &fileNa
 
 QString TGridExporter::ExportToXlsx(const TGridView &view, const QString &fileName, const Progress &progress)
 {
+    return Write(*Snapshot(view), fileName, progress);
+}
+
+std::shared_ptr<const TGridSnapshot> TGridExporter::Snapshot(const TGridView &view)
+{
+    auto snap = std::make_shared<TGridSnapshot>();
+    const TClientDataSet *data = nullptr;
+    for (int c = 0; c < view.ColumnCount(); ++c) {
+        const TGridColumn *col = view.Columns(c);
+        if (!col->Visible())
+            continue;
+        TGridSnapshot::Column p;
+        p.caption = col->Caption();
+        p.width = col->Width();
+        p.kind = col->Kind();
+        p.footer = col->FooterSummary();
+        p.group = col->GroupSummary();
+        if (const TField *f = col->Field()) {
+            data = f->DataSet();
+            p.field = f->Index();
+            p.type = f->DataType();
+            p.pattern = patternOf(f);
+        }
+        if (p.kind == TCellKind::ImageCombo) {
+            for (const TImageComboItem &item : col->ImageComboItems())
+                if (!p.descriptions.contains(comboKey(item.Value))) // the first match wins, as on screen
+                    p.descriptions.insert(comboKey(item.Value), item.Description);
+            if (const TImageComboItem *fallback = col->ImageComboItemFor(QVariant()))
+                p.defaultDescription = fallback->Description;
+        }
+        snap->columns.push_back(std::move(p));
+    }
+    if (data) {
+        snap->data = data->ToTable();
+        for (int f = 0; f < data->FieldCount(); ++f)
+            snap->displayFormats.append(data->Fields(f)->DisplayFormat());
+    }
+    snap->records = view.FilteredRecords();
+    if (view.Grouped())
+        for (int g = 0; g < view.GroupCount(); ++g)
+            snap->groups.push_back({view.GroupText(g), view.GroupRecords(g)});
+    return snap;
+}
+
+QString TGridExporter::Write(const TGridSnapshot &snapshot, const QString &fileName, const Progress &progress,
+                             const std::atomic<bool> *cancel)
+{
     const QString target = XlsxFileName(QFileInfo(fileName).absoluteFilePath());
     const auto fail = [&](const QString &why) {
-        return platform::Exception(QStringLiteral("\"%1\" dosyası kaydedilemedi: %2").arg(QDir::toNativeSeparators(target), why));
+        return platform::Exception(
+            QStringLiteral("\"%1\" dosyası kaydedilemedi: %2").arg(QDir::toNativeSeparators(target), why));
     };
+    // A private dataset over the copied rows gives the writer the fields' own conversions.
+    TClientDataSet data;
+    if (snapshot.data.columnCount() > 0)
+        data.LoadFromTable(snapshot.data);
+    for (int f = 0; f < data.FieldCount() && f < snapshot.displayFormats.size(); ++f)
+        data.Fields(f)->SetDisplayFormat(snapshot.displayFormats.at(f));
+
     const QFileInfo targetInfo(target);
     if (targetInfo.exists() && !targetInfo.isFile())
         throw fail(QStringLiteral("aynı adda bir klasör var"));
 
     // Reserve a name beside the target; the workbook is written there and renamed at the end.
-    QTemporaryFile reserve(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.completeBaseName()
-                           + QStringLiteral("-XXXXXX.xlsx"));
+    QTemporaryFile reserve(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.completeBaseName() +
+                           QStringLiteral("-XXXXXX.xlsx"));
     reserve.setAutoRemove(false);
     if (!reserve.open())
         throw fail(reserve.errorString());
@@ -275,9 +367,13 @@ QString TGridExporter::ExportToXlsx(const TGridView &view, const QString &fileNa
         throw fail(QStringLiteral("çalışma kitabı oluşturulamadı"));
     }
     lxw_worksheet *ws = workbook_add_worksheet(wb, "Sayfa1");
-    Writer writer(view, wb, ws, progress);
+    Writer writer(snapshot, data, wb, ws, progress, cancel);
     try {
         writer.run();
+    } catch (const Cancelled &) {
+        workbook_close(wb);
+        removeTemp();
+        return {};
     } catch (...) {
         workbook_close(wb);
         removeTemp();

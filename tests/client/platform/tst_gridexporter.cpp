@@ -3,20 +3,19 @@
 // failures that leave no file behind.
 #include "tablebuilder.h"
 
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <atomic>
 #include <clientdataset.h>
 #include <datasource.h>
 #include <exception.h>
 #include <gridexporter.h>
 #include <gridview.h>
-
-#include <testmain.h>
-
-#include <QDir>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QXmlStreamReader>
-
 #include <memory>
+#include <testmain.h>
+#include <thread>
 
 using wire::ColumnType;
 
@@ -34,7 +33,7 @@ QByteArray unzipEntry(const QString &file, const QString &entry)
 }
 
 struct Cell {
-    QString type;  // "s" shared string, "b" boolean, "" number
+    QString type; // "s" shared string, "b" boolean, "" number
     int style = 0;
     QString value;
 };
@@ -43,7 +42,7 @@ struct Cell {
 struct Workbook {
     QMap<QString, Cell> cells; // "A1" -> cell
     QStringList strings;
-    QList<int> xfFormats;      // cell style -> number format id
+    QList<int> xfFormats; // cell style -> number format id
     QMap<int, QString> formats;
 
     bool load(const QString &file)
@@ -95,10 +94,7 @@ struct Workbook {
         const Cell c = cells.value(ref);
         return c.type == u"s" ? strings.value(c.value.toInt()) : c.value;
     }
-    QString format(const QString &ref) const
-    {
-        return formats.value(xfFormats.value(cells.value(ref).style));
-    }
+    QString format(const QString &ref) const { return formats.value(xfFormats.value(cells.value(ref).style)); }
 };
 
 struct Fixture {
@@ -108,16 +104,17 @@ struct Fixture {
 
     Fixture()
     {
-        ds.LoadFromTable(makeTable({{"NO", ColumnType::Int32},
-                                    {"ADI", ColumnType::String},
-                                    {"FIYAT", ColumnType::Double},
-                                    {"BAKIYE", ColumnType::Currency},
-                                    {"TARIH", ColumnType::Date},
-                                    {"DURUM", ColumnType::Int32},
-                                    {"SATICI", ColumnType::String}},
-                                   {{1, kTurkish, 1234.5, -3.0, QDate(2026, 1, 31), 1, QStringLiteral("AYŞE")},
-                                    {2, QStringLiteral("Yağ"), QVariant(), 10.0, QVariant(), 7, QStringLiteral("AHMET")},
-                                    {3, QStringLiteral("Balata"), 5.0, 0.0, QDate(2025, 12, 1), 1, QStringLiteral("AYŞE")}}));
+        ds.LoadFromTable(
+            makeTable({{"NO", ColumnType::Int32},
+                       {"ADI", ColumnType::String},
+                       {"FIYAT", ColumnType::Double},
+                       {"BAKIYE", ColumnType::Currency},
+                       {"TARIH", ColumnType::Date},
+                       {"DURUM", ColumnType::Int32},
+                       {"SATICI", ColumnType::String}},
+                      {{1, kTurkish, 1234.5, -3.0, QDate(2026, 1, 31), 1, QStringLiteral("AYŞE")},
+                       {2, QStringLiteral("Yağ"), QVariant(), 10.0, QVariant(), 7, QStringLiteral("AHMET")},
+                       {3, QStringLiteral("Balata"), 5.0, 0.0, QDate(2025, 12, 1), 1, QStringLiteral("AYŞE")}}));
         ds.FieldByName("FIYAT")->SetDisplayFormat("#,###,##0.00");
         ds.FieldByName("BAKIYE")->SetDisplayFormat(",0.00 TL;-,0.00 TL");
         view->SetDataSource(&source);
@@ -157,7 +154,7 @@ private Q_SLOTS:
 
         QVERIFY(wb.isText("A2"));
         QCOMPARE(wb.text("A2"), kTurkish);
-        QVERIFY(!wb.isText("B2"));                             // a number, not text
+        QVERIFY(!wb.isText("B2")); // a number, not text
         QCOMPARE(wb.cells["B2"].type, QString());
         QCOMPARE(wb.cells["B2"].value.toDouble(), 1234.5);
         QCOMPARE(wb.format("B2"), QStringLiteral("#,##0.00"));
@@ -166,12 +163,12 @@ private Q_SLOTS:
         const int serial = int(QDate(1899, 12, 30).daysTo(QDate(2026, 1, 31)));
         QCOMPARE(wb.cells["D2"].value.toDouble(), double(serial)); // a date, as a date serial
         QCOMPARE(wb.format("D2"), QStringLiteral("dd.mm.yyyy"));
-        QCOMPARE(wb.text("E2"), QStringLiteral("Var"));       // icon column: its description
+        QCOMPARE(wb.text("E2"), QStringLiteral("Var")); // icon column: its description
         QCOMPARE(wb.text("F2"), QStringLiteral("AYŞE"));
-        QVERIFY(wb.cells["B3"].value.isEmpty());               // null stays empty
+        QVERIFY(wb.cells["B3"].value.isEmpty()); // null stays empty
         QVERIFY(wb.cells["D3"].value.isEmpty());
-        QCOMPARE(wb.cells["E3"].value.toDouble(), 7.0);        // no item: the value itself
-        QCOMPARE(wb.cells["B5"].value.toDouble(), 1239.5);     // footer sum
+        QCOMPARE(wb.cells["E3"].value.toDouble(), 7.0);    // no item: the value itself
+        QCOMPARE(wb.cells["B5"].value.toDouble(), 1239.5); // footer sum
     }
 
     void exportFollowsFilterAndExpandsGroups()
@@ -192,7 +189,7 @@ private Q_SLOTS:
         QCOMPARE(wb.text("A5"), QStringLiteral("Satıcı : AYŞE (Fiyat Toplam = 1.239,50)"));
         QCOMPARE(wb.text("A6"), kTurkish);
         QCOMPARE(wb.text("A7"), QStringLiteral("Balata"));
-        QCOMPARE(wb.cells["B8"].value.toDouble(), 1239.5);     // group sum of AYŞE
+        QCOMPARE(wb.cells["B8"].value.toDouble(), 1239.5); // group sum of AYŞE
 
         f.view->ColumnByFieldName("SATICI")->SetGroupIndex(-1);
         f.view->SetFilterValues(f.view->ColumnByFieldName("ADI"), {QStringLiteral("Balata")});
@@ -217,8 +214,9 @@ private Q_SLOTS:
         view.SetDataSource(&source);
         view.CreateColumn("NO");
         QList<QPair<qint64, qint64>> reports;
-        TGridExporter::ExportToXlsx(view, dir.filePath(QStringLiteral("n.xlsx")),
-                                    [&](qint64 written, qint64 total) { reports.append({written, total}); });
+        TGridExporter::ExportToXlsx(view, dir.filePath(QStringLiteral("n.xlsx")), [&](qint64 written, qint64 total) {
+            reports.append({written, total});
+        });
         QVERIFY(reports.size() > 3);
         QCOMPARE(reports.first(), (QPair<qint64, qint64>(0, 1000)));
         QCOMPARE(reports.last(), (QPair<qint64, qint64>(1000, 1000)));
@@ -227,6 +225,65 @@ private Q_SLOTS:
         Workbook wb;
         QVERIFY(wb.load(dir.filePath(QStringLiteral("n.xlsx"))));
         QCOMPARE(wb.cells["A1001"].value.toDouble(), 999.0);
+    }
+
+    void snapshotIsWrittenOnAnotherThreadAfterTheGridChanged()
+    {
+        // The background export works from the copy: emptying the dataset afterwards (a
+        // reload) changes nothing in the file, and the writing thread never touches the view.
+        QTemporaryDir dir;
+        TClientDataSet ds;
+        wire::Table t = makeTable({{"NO", ColumnType::Int32}, {"AD", ColumnType::String}}, {});
+        for (int i = 0; i < 600; ++i) {
+            const int r = t.appendRow();
+            t.setInt(r, 0, i);
+            t.setText(r, 1, QStringLiteral("Satır %1").arg(i));
+        }
+        ds.LoadFromTable(t);
+        TDataSource source(&ds);
+        TGridView view;
+        view.SetDataSource(&source);
+        view.CreateColumn("AD", "Ad");
+        view.CreateColumn("NO", "No")->SetFooterSummary(TSummaryKind::Sum);
+        const auto snapshot = TGridExporter::Snapshot(view);
+        ds.EmptyDataSet();
+        QString written;
+        std::thread writer(
+            [&] { written = TGridExporter::Write(*snapshot, dir.filePath(QStringLiteral("arka")), {}); });
+        writer.join();
+        Workbook wb;
+        QVERIFY(wb.load(written));
+        QCOMPARE(wb.text("A1"), QStringLiteral("Ad"));
+        QCOMPARE(wb.text("A601"), QStringLiteral("Satır 599"));
+        QCOMPARE(wb.cells["B601"].value.toDouble(), 599.0);
+        QCOMPARE(wb.cells["B602"].value.toDouble(), 599.0 * 600 / 2);
+    }
+
+    void cancelledWriteLeavesNothing()
+    {
+        QTemporaryDir dir;
+        TClientDataSet ds;
+        wire::Table t = makeTable({{"NO", ColumnType::Int32}}, {});
+        for (int i = 0; i < 2000; ++i)
+            t.setInt(t.appendRow(), 0, i);
+        ds.LoadFromTable(t);
+        TDataSource source(&ds);
+        TGridView view;
+        view.SetDataSource(&source);
+        view.CreateColumn("NO");
+        std::atomic<bool> cancel{false};
+        qint64 last = 0;
+        const QString written = TGridExporter::Write(
+            *TGridExporter::Snapshot(view), dir.filePath(QStringLiteral("n.xlsx")),
+            [&](qint64 w, qint64) {
+                last = w;
+                if (w >= 512)
+                    cancel = true;
+            },
+            &cancel);
+        QVERIFY(written.isEmpty());
+        QVERIFY(last < 2000);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
     void unwritableTargetLeavesNothing_data()
@@ -257,11 +314,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("xls") << "/tmp/a.xls" << "/tmp/a.xlsx";
-        QTest::newRow("XLS") << "/tmp/a.XLS" << "/tmp/a.xlsx";
-        QTest::newRow("xlsx kept") << "/tmp/a.xlsx" << "/tmp/a.xlsx";
-        QTest::newRow("none") << "/tmp/a" << "/tmp/a.xlsx";
-        QTest::newRow("other") << "/tmp/a.txt" << "/tmp/a.txt.xlsx";
+        QTest::newRow("xls") << "/tmp/a.xls"
+                             << "/tmp/a.xlsx";
+        QTest::newRow("XLS") << "/tmp/a.XLS"
+                             << "/tmp/a.xlsx";
+        QTest::newRow("xlsx kept") << "/tmp/a.xlsx"
+                                   << "/tmp/a.xlsx";
+        QTest::newRow("none") << "/tmp/a"
+                              << "/tmp/a.xlsx";
+        QTest::newRow("other") << "/tmp/a.txt"
+                               << "/tmp/a.txt.xlsx";
     }
 
     void fileNames()
