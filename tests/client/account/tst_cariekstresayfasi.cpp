@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTcpServer>
 #include <QThreadPool>
 
 using namespace accounttest;
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void basarisizYukleme();
     void belgeAcilir_data();
     void belgeAcilir();
+    void belgeBaglantisizAcilmaz();
     void cleanupTestCase() { m_form.reset(); }
 
 private:
@@ -276,6 +278,42 @@ void TestCariEkstreSayfasi::belgeAcilir()
     QTest::qWait(100);
     QCOMPARE(dialogs.seen().size(), 1);
     QVERIFY(f.sccariekstre->cxGrid5->isEnabled());
+}
+
+void TestCariEkstreSayfasi::belgeBaglantisizAcilmaz()
+{
+    // The server is gone when the invoice is asked for: every attempt's box, the final
+    // message, and no window; the grid is usable again afterwards.
+    TForm1 &f = *m_form;
+    const int idno = faturaKur(m_carino);
+    QVERIFY(idno > 0);
+    QVERIFY(ekstreyiKur(m_carino, {{"2026-03-04", QStringLiteral("Satış Faturası"), 10, 0, idno}}));
+    ekstreyiGoster(f);
+    f.sccariekstre->cxGridDBTableView4->SetFocusedRow(0);
+
+    QTcpServer probe; // a port nobody listens on
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const QString bos = QString::number(probe.serverPort());
+    probe.close();
+    const QString port = f.bagc->Port();
+    f.bagc->SetPort(bos);
+    testsupport::ModalDialogHelper dialogs(60000);
+    for (int i = 0; i < 11; ++i) {
+        testsupport::DialogAnswer deneme;
+        deneme.button = QStringLiteral("OK");
+        deneme.text = bos;
+        deneme.textContains = true;
+        dialogs.expect(deneme);
+    }
+    dialogs.expect(QStringLiteral("Tamam"), QStringLiteral("Hata"), BaglantiHataMesaji());
+    f.sccariekstre->cxGridDBTableView4DblClick();
+    KORVEL_VERIFY_DIALOGS(dialogs);
+    f.bagc->SetPort(port);
+    QTRY_VERIFY_WITH_TIMEOUT(f.sccariekstre->cxGrid5->isEnabled(), 20000);
+    QTest::qWait(100);
+    QCOMPARE(dialogs.seen().size(), 12);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!f.findChild<Tayrinti_fatura *>());
 }
 
 KORVEL_TEST_MAIN(TestCariEkstreSayfasi)

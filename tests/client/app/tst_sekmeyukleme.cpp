@@ -1,31 +1,36 @@
 // The tab-load mechanism against the real server: quick repeated loads, a failing call.
-#include "pencerefixture.h"
 #include "beklesinu.h"
 #include "clientdataset.h"
 #include "datasource.h"
 #include "dialogs.h"
+#include "duyurularsayfasi.h"
 #include "gifresim.h"
+#include "kampanyalisayfasi.h"
 #include "modaldialog.h"
+#include "pencerefixture.h"
 #include "proxim.h"
 #include "sekmeyukleme.h"
-#include "testmain.h"
-#include "duyurularsayfasi.h"
-#include "kampanyalisayfasi.h"
 #include "sepetsayfasi.h"
 #include "stoklistesisayfasi.h"
-#include "yenistoklarsayfasi.h"
+#include "testmain.h"
 #include "unit1.h"
 #include "utils.h"
+#include "yenistoklarsayfasi.h"
 
 #include <QThreadPool>
 
 class TestSekmeYukleme : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { platform::SetBeepHook([](unsigned) {}); }
+    void initTestCase()
+    {
+        platform::SetBeepHook([](unsigned) {});
+    }
     void cleanup() { QTRY_VERIFY_WITH_TIMEOUT(AsyncHavuzu()->waitForDone(0), 20000); }
     void twoQuickLoadsBothEndCleanly();
     void failingCallShowsTheMessageOncePerLoad();
+    void windowAndTabLoadHoldTheGridTogether_data();
+    void windowAndTabLoadHoldTheGridTogether();
 
 private:
     // A load of the cart page's grid with a table method that takes no arguments.
@@ -112,6 +117,66 @@ void TestSekmeYukleme::failingCallShowsTheMessageOncePerLoad()
     QVERIFY(!KayitVarmi(*f.ssepet->sepet)); // left as it was
     QTest::qWait(100);
     QVERIFY(!QApplication::activeModalWidget()); // no third message
+}
+
+void TestSekmeYukleme::windowAndTabLoadHoldTheGridTogether_data()
+{
+    QTest::addColumn<int>("pencereCagrisi"); // calls of the window load; each waits 300 ms
+    QTest::addColumn<int>("sekmeCagrisi");
+    QTest::newRow("window ends first") << 1 << 2;
+    QTest::newRow("tab ends first") << 2 << 1;
+}
+
+void TestSekmeYukleme::windowAndTabLoadHoldTheGridTogether()
+{
+    // A document window loading from a row while the tab reloads: the grid comes back only
+    // when the later of the two has ended, whichever that is.
+    QFETCH(int, pencereCagrisi);
+    QFETCH(int, sekmeCagrisi);
+    anapencere::Sunucu server;
+    QVERIFY2(server.baslat({QStringLiteral("delay=300")}), qPrintable(server.hata()));
+    QVERIFY(server.kullaniciSec(0));
+    auto form = anapencere::ac(0);
+    QVERIFY(form);
+    TForm1 &f = *form;
+    f.show();
+    QWidget *grid = f.ssepet->cxGrid2;
+    int captions = 0;
+    bool hata = true;
+    TSekmeYukleme sekme = cartPageLoad(f, &captions, &hata);
+    sekme.Cagri = [sekmeCagrisi](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi>) {
+        for (int i = 1; i < sekmeCagrisi; ++i)
+            proxy.TeslimVer();
+        return proxy.TeslimVer();
+    };
+    int gosterildi = 0;
+    bool gridAcikti = false;
+    TPencereYukleme pencere;
+    pencere.Grid = grid;
+    pencere.Animasyon = f.gifsepet;
+    pencere.Cagri = [pencereCagrisi](TServerMethods1Client &proxy, const TSonucBilgisi &) {
+        for (int i = 0; i < pencereCagrisi; ++i)
+            proxy.TeslimVer();
+    };
+    pencere.Goster = [&](bool baglandi) {
+        QVERIFY(baglandi);
+        gridAcikti = grid->isEnabled();
+        ++gosterildi;
+    };
+
+    PencereYukle(pencere, f.ssepet, f.Oturum());
+    SekmeYukle(sekme, f.ssepet, f.Oturum());
+    QVERIFY(!grid->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(captions == 1 || gosterildi == 1, 10000);
+    // The first to end leaves the grid and the animation to the other.
+    QVERIFY(captions + gosterildi == 1);
+    QVERIFY(!grid->isEnabled());
+    QVERIFY(f.gifsepet->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(captions == 1 && gosterildi == 1, 10000);
+    QVERIFY(grid->isEnabled());
+    QVERIFY(!f.gifsepet->isVisible());
+    QCOMPARE(gridAcikti, pencereCagrisi > sekmeCagrisi);
+    QVERIFY(!hata);
 }
 
 KORVEL_TEST_MAIN(TestSekmeYukleme)
