@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -83,32 +84,45 @@ private:
 struct Olcum {
     double toplamMs = 0;
     double enUzunMs = 0;
+    double enUzunIsMs = 0; // the same gap counted in the UI thread's own CPU time
 };
 
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 // Runs `baslat` and the event loop until the window's pass has ended, timing the whole
-// and the longest gap between 1 ms ticks on the UI thread.
+// and the longest gap between 1 ms ticks on the UI thread. On a loaded machine a gap also
+// holds the time the thread waited for a core; the CPU-time figure leaves that out and shows
+// how long the UI thread itself worked without returning to its loop.
 template <class F> Olcum olc(THizliSiparis &d, F baslat)
 {
     QElapsedTimer saat;
-    qint64 onceki = 0, enUzun = 0;
+    qint64 onceki = 0, enUzun = 0, oncekiCpu = 0, enUzunCpu = 0;
     QTimer tik;
     tik.setInterval(1);
-    QObject::connect(&tik, &QTimer::timeout, [&] {
-        const qint64 simdi = saat.nsecsElapsed();
+    const auto kaydet = [&] {
+        const qint64 simdi = saat.nsecsElapsed(), cpu = threadCpuNs();
         enUzun = std::max(enUzun, simdi - onceki);
+        enUzunCpu = std::max(enUzunCpu, cpu - oncekiCpu);
         onceki = simdi;
-    });
+        oncekiCpu = cpu;
+    };
+    QObject::connect(&tik, &QTimer::timeout, kaydet);
     saat.start();
+    oncekiCpu = threadCpuNs();
     tik.start();
     baslat();
-    enUzun = std::max(enUzun, saat.nsecsElapsed());
-    onceki = saat.nsecsElapsed();
+    kaydet();
     while (d.Calisiyor())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    kaydet();
     const qint64 son = saat.nsecsElapsed();
-    enUzun = std::max(enUzun, son - onceki);
     tik.stop();
-    return {double(son) / 1e6, double(enUzun) / 1e6};
+    return {double(son) / 1e6, double(enUzun) / 1e6, double(enUzunCpu) / 1e6};
 }
 
 double medyan(std::vector<double> v)
@@ -189,7 +203,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < kodlar.size(); ++i)
         liste += (i % 10 == 3 ? kodlar[i].toLower() : kodlar[i]) + QStringLiteral("\t%1\n").arg(1 + i % 4);
 
-    std::vector<double> eslesme, eslesmeDurak, ekleme, eklemeDurak;
+    std::vector<double> eslesme, eslesmeDurak, ekleme, eklemeDurak, eslesmeIs, eklemeIs;
     for (int r = 0; r < runs; ++r) {
         THizliSiparis d(ana);
         d.show();
@@ -199,18 +213,22 @@ int main(int argc, char *argv[])
         for (const THizliSiparisSatiri &s : d.Satirlar())
             bulunan += s.Gonderilir() ? 1 : 0;
         const Olcum k = olc(d, [&] { d.btnSepeteEkle->click(); });
-        std::printf("run %d: %d codes, %d found, matched in %.0f ms (longest UI stall %.1f ms); "
-                    "added in %.0f ms (longest UI stall %.1f ms), %d lines left: %s\n",
-                    r + 1, int(kodlar.size()), bulunan, e.toplamMs, e.enUzunMs, k.toplamMs, k.enUzunMs,
-                    int(d.Satirlar().size()), qPrintable(d.durumlabel->text()));
+        std::printf("run %d: %d codes, %d found, matched in %.0f ms (longest UI stall %.1f ms, %.1f ms of it "
+                    "working); added in %.0f ms (longest UI stall %.1f ms, %.1f ms working), %d lines left: %s\n",
+                    r + 1, int(kodlar.size()), bulunan, e.toplamMs, e.enUzunMs, e.enUzunIsMs, k.toplamMs, k.enUzunMs,
+                    k.enUzunIsMs, int(d.Satirlar().size()), qPrintable(d.durumlabel->text()));
         std::fflush(stdout);
         eslesme.push_back(e.toplamMs);
         eslesmeDurak.push_back(e.enUzunMs);
+        eslesmeIs.push_back(e.enUzunIsMs);
+        eklemeIs.push_back(k.enUzunIsMs);
         ekleme.push_back(k.toplamMs);
         eklemeDurak.push_back(k.enUzunMs);
     }
-    std::printf("median over %d runs: match %.0f ms (stall %.1f ms), add %.0f ms (stall %.1f ms)\n", runs,
-                medyan(eslesme), medyan(eslesmeDurak), medyan(ekleme), medyan(eklemeDurak));
+    std::printf("median over %d runs: match %.0f ms (stall %.1f ms, working %.1f ms), add %.0f ms (stall %.1f ms, "
+                "working %.1f ms)\n",
+                runs, medyan(eslesme), medyan(eslesmeDurak), medyan(eslesmeIs), medyan(ekleme), medyan(eklemeDurak),
+                medyan(eklemeIs));
     // The account's cart grew by every run; it is emptied for the next benchmark.
     sql(db, {QStringLiteral("DELETE FROM sepet WHERE carino = (SELECT carino FROM kullanicilar WHERE sirano = 991)")});
     AsyncHavuzu()->waitForDone();

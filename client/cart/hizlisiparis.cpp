@@ -146,6 +146,8 @@ THizliSiparis::THizliSiparis(IAnaPencere &ana, QWidget *parent) : QDialog(parent
                              QStringLiteral("Bulunamadı"));
     durum->AddImageComboItem(int(THizliDurum::Eklenemedi), st->standardIcon(QStyle::SP_MessageBoxWarning),
                              QStringLiteral("Eklenemedi"));
+    // The columns share the window's width in the proportions of their weights.
+    onizleme->SetColumnAutoWidth(true);
     onizleme->SetDataSource(DataSource_Satirlar);
     ana_->addWidget(onizleme, 1);
 
