@@ -2,10 +2,10 @@
 
 #include "sqlquery.h"
 #include "store.h"
+#include "webpage.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <httplib.h>
@@ -36,44 +36,6 @@ struct Request {
     QString carino, kullanici, id;
     QString values[std::size(kFields)];
 };
-
-QString escapeHtml(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
-
-// A parameter as text; false when it is not valid UTF-8.
-bool param(const httplib::Request &req, const char *name, QString *out)
-{
-    const std::string raw = req.get_param_value(name);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    *out = utf8.decode(QByteArray::fromStdString(raw));
-    return !utf8.hasError();
-}
-
-bool hasControl(const QString &text, bool multiLine)
-{
-    for (QChar c : text) {
-        if (multiLine && (c == u'\n' || c == u'\r' || c == u'\t'))
-            continue;
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            return true;
-    }
-    return false;
-}
-
-QString page(const QString &title, const QString &body)
-{
-    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"tr\"><head><meta charset=\"utf-8\">"
-                          "<title>%1</title><style>"
-                          "body{font-family:Tahoma,sans-serif;margin:24px;color:#222}"
-                          "h1{color:#e20a17;font-size:20px}label{display:block;margin-top:10px;font-weight:bold}"
-                          "input,textarea{width:100%;max-width:520px;padding:4px;font:inherit}"
-                          "textarea{height:90px}.hata{color:#b00;font-weight:bold}.kimlik{color:#444}"
-                          "button{margin-top:14px;padding:6px 18px;font-weight:bold}"
-                          "</style></head><body><h1>%1</h1>%2</body></html>")
-        .arg(escapeHtml(title), body);
-}
 
 QString formPage(const Request &r, const QStringList &problems)
 {
@@ -110,7 +72,7 @@ QString formPage(const Request &r, const QStringList &problems)
         }
     }
     body += QStringLiteral("<button type=\"submit\">Gönder</button></form>");
-    return page(QStringLiteral("Korvel Oto Yedek Parça B2B İstek Formu"), body);
+    return htmlPage(QStringLiteral("Korvel Oto Yedek Parça B2B İstek Formu"), body);
 }
 
 // Reads and checks the posted form; the problems in Turkish, none when it may be stored.
@@ -153,12 +115,6 @@ QStringList readForm(const httplib::Request &req, Request *r)
     return problems;
 }
 
-void sendHtml(httplib::Response &res, int status, const QString &html)
-{
-    res.status = status;
-    res.set_content(html.toUtf8().toStdString(), "text/html; charset=utf-8");
-}
-
 } // namespace
 
 void addRequestFormRoutes(httplib::Server &web, store::Store &store)
@@ -166,8 +122,9 @@ void addRequestFormRoutes(httplib::Server &web, store::Store &store)
     web.Get(kPath, [](const httplib::Request &req, httplib::Response &res) {
         Request r;
         if (!param(req, "carino", &r.carino) || !param(req, "kullanici", &r.kullanici) || !param(req, "id", &r.id)) {
-            sendHtml(res, 400, page(QStringLiteral("Geçersiz istek"),
-                                    QStringLiteral("<p class=\"hata\">Adres geçersiz karakterler içeriyor.</p>")));
+            sendHtml(res, 400,
+                     htmlPage(QStringLiteral("Geçersiz istek"),
+                              QStringLiteral("<p class=\"hata\">Adres geçersiz karakterler içeriyor.</p>")));
             return;
         }
         r.carino = r.carino.trimmed().left(20);
@@ -202,20 +159,23 @@ void addRequestFormRoutes(httplib::Server &web, store::Store &store)
                 number = q.scalar().toInt();
             });
         } catch (const std::exception &) {
-            sendHtml(res, 500, page(QStringLiteral("İstek kaydedilemedi"),
-                                    QStringLiteral("<p class=\"hata\">İsteğiniz şu anda kaydedilemedi. "
-                                                   "Lütfen daha sonra tekrar deneyiniz.</p>")));
+            sendHtml(res, 500,
+                     htmlPage(QStringLiteral("İstek kaydedilemedi"),
+                              QStringLiteral("<p class=\"hata\">İsteğiniz şu anda kaydedilemedi. "
+                                             "Lütfen daha sonra tekrar deneyiniz.</p>")));
             return;
         }
-        sendHtml(res, 200,
-                 page(QStringLiteral("İsteğiniz alındı"),
-                      QStringLiteral("<p>Teşekkür ederiz, <b>%1</b>. İsteğiniz kaydedildi (istek no: <b id=\"istekno\">%2</b>).</p>"
-                                     "<p class=\"kimlik\">Bilgisayar kimliği: <b>%3</b></p>"
-                                     "<p>Bilgisayarınız tanımlandığında size dönüş yapılacaktır. "
-                                     "Bu pencereyi kapatabilirsiniz.</p>")
-                          .arg(escapeHtml(r.values[0]))
-                          .arg(number)
-                          .arg(escapeHtml(r.id))));
+        sendHtml(
+            res, 200,
+            htmlPage(QStringLiteral("İsteğiniz alındı"),
+                     QStringLiteral(
+                         "<p>Teşekkür ederiz, <b>%1</b>. İsteğiniz kaydedildi (istek no: <b id=\"istekno\">%2</b>).</p>"
+                         "<p class=\"kimlik\">Bilgisayar kimliği: <b>%3</b></p>"
+                         "<p>Bilgisayarınız tanımlandığında size dönüş yapılacaktır. "
+                         "Bu pencereyi kapatabilirsiniz.</p>")
+                         .arg(escapeHtml(r.values[0]))
+                         .arg(number)
+                         .arg(escapeHtml(r.id))));
     });
 }
 

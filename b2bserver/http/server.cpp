@@ -4,6 +4,7 @@
 #include "dispatch.h"
 #include "faults.h"
 #include "requestform.h"
+#include "sanalpos.h"
 #include "sqlquery.h"
 #include "store.h"
 
@@ -416,6 +417,7 @@ struct B2BServer::Impl {
             res.set_content(req.remote_addr, "text/plain; charset=utf-8");
         });
         addRequestFormRoutes(*web, store);
+        addVirtualPosRoutes(*web, store);
         web->Get("/resimgoster.ashx", [this](const httplib::Request &req, httplib::Response &res) {
             bool ok = false;
             const int id = QString::fromStdString(req.get_param_value("id")).trimmed().toInt(&ok);

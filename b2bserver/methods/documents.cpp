@@ -2,6 +2,7 @@
 // virtual-POS receipts, and the account's status and overdue texts.
 #include "dispatch.h"
 #include "methodhelpers.h"
+#include "payments.h"
 #include "pdfreport.h"
 #include "pricing.h"
 #include "sqlquery.h"
@@ -175,14 +176,6 @@ void sanalPosPdfVer(Call &call, Reply &reply)
     reply.setResult(Value::stream(pdf));
 }
 
-double accountBalance(QSqlDatabase &db, int carino)
-{
-    return SqlQuery(db, QStringLiteral("SELECT COALESCE(SUM(borc - alacak), 0) FROM cari_hareketler WHERE carino = ?"))
-        .bind(carino)
-        .scalar()
-        .toDouble();
-}
-
 void requireAccount(QSqlDatabase &db, int carino)
 {
     if (!SqlQuery(db, QStringLiteral("SELECT 1 FROM cariler WHERE carino = ?")).bind(carino).scalar().isValid())
@@ -195,7 +188,7 @@ void cariDurumVer(Call &call, Reply &reply)
     QString text;
     call.store().read([&](QSqlDatabase &db) {
         requireAccount(db, call.integer(0));
-        text = moneyText(store::roundMoney(accountBalance(db, call.integer(0)))) + QStringLiteral(" TL");
+        text = moneyText(store::accountBalance(db, call.integer(0))) + QStringLiteral(" TL");
     });
     reply.setResult(Value::text(text));
 }

@@ -1,5 +1,6 @@
 #include "demodata.h"
 
+#include "payments.h"
 #include "pictures.h"
 #include "pricing.h"
 #include "searchkeys.h"
@@ -559,7 +560,7 @@ void insertAccountHistory(QSqlDatabase &db, Rng &rng, const std::vector<Account>
                     .bind(QStringLiteral("11:%1:00").arg(rng.range(10, 59)))
                     .bind(amount)
                     .bind(s(rng.pick(firstNames)) + QLatin1Char(' ') + s(rng.pick(lastNames)))
-                    .bind(QStringLiteral("4%1 **** **** %2").arg(rng.digits(3), rng.digits(4)))
+                    .bind(maskedCardNumber(rng.digits(7).right(4))) // as many draws as the full number took
                     .bind(s(u"Demo Katılım Bankası"))
                     .bind(rng.pick(installments))
                     .bind(rng.digits(6))

@@ -476,6 +476,16 @@ const char *const version4[] = {
     "CREATE INDEX stok_anahtarlari_kod ON stok_anahtarlari(anahtar, kod, stokno)",
 };
 
+// Version 5: a card payment is recorded once per transaction key of its form, so a reload
+// or a second click of the payment page writes nothing new; receipts keep only the last
+// four digits of the card.
+const char *const version5[] = {
+    "ALTER TABLE sanalpos_fisleri ADD COLUMN islemanahtari TEXT",
+    "CREATE UNIQUE INDEX sanalpos_fisleri_anahtar ON sanalpos_fisleri(islemanahtari)",
+    "UPDATE sanalpos_fisleri SET kartno = '**** **** **** ' || substr(kartno, length(kartno) - 3) "
+    "WHERE kartno NOT LIKE '**** **** **** %'",
+};
+
 struct Migration {
     int version;
     const char *const *statements;
@@ -487,6 +497,7 @@ const Migration migrations[] = {
     {2, version2, sizeof(version2) / sizeof(version2[0])},
     {3, version3, sizeof(version3) / sizeof(version3[0])},
     {4, version4, sizeof(version4) / sizeof(version4[0])},
+    {5, version5, sizeof(version5) / sizeof(version5[0])},
 };
 
 QString forBackend(const char *statement, Backend backend)
