@@ -137,24 +137,28 @@ QString formPage(const Account &a, const CardForm &f, const QStringList &problem
 QString receiptPage(const Account &a, const store::CardReceipt &r)
 {
     const QDate date = QDate::fromString(r.date, Qt::ISODate);
-    const QString rows =
-        QStringLiteral("<tr><td>Dekont No:</td><td id=\"dekontno\">%1</td></tr>"
-                       "<tr><td>Referans:</td><td id=\"referans\">%2</td></tr>"
-                       "<tr><td>Onay Kodu:</td><td id=\"onaykodu\">%3</td></tr>"
-                       "<tr><td>Tarih / Saat:</td><td id=\"tarih\">%4 %5</td></tr>"
-                       "<tr><td>Tutar:</td><td id=\"tutar\">%6</td></tr>"
-                       "<tr><td>Taksit:</td><td id=\"taksit\">%7</td></tr>"
-                       "<tr><td>Kart No:</td><td id=\"kartno\">%8</td></tr>"
-                       "<tr><td>Kalan Bakiye:</td><td id=\"kalanbakiye\">%9</td></tr>")
-            .arg(QString::number(r.receiptNo), escapeHtml(r.reference), escapeHtml(r.approvalCode),
-                 date.toString(QStringLiteral("dd.MM.yyyy")), escapeHtml(r.time), escapeHtml(money(r.amount)),
-                 r.installments > 1 ? QString::number(r.installments) : QStringLiteral("Tek Çekim"),
-                 escapeHtml(r.maskedCard), escapeHtml(money(r.remaining)));
-    const QString body = QStringLiteral("<p class=\"tamam\">Ödemeniz alındı. Teşekkür ederiz.</p>") +
-                         QStringLiteral("<table class=\"bilgi\"><tr><td>Cari Kod:</td><td>%1</td></tr>"
-                                        "<tr><td>Cari Adı:</td><td>%2</td></tr></table>")
-                             .arg(escapeHtml(a.code), escapeHtml(a.name)) +
-                         QStringLiteral("<table class=\"dekont\">") + rows + QStringLiteral("</table>");
+    const struct {
+        const char *label, *id;
+        QString value;
+    } rows[] = {
+        {"Cari Kod:", "carikod", a.code},
+        {"Cari Adı:", "cariadi", a.name},
+        {"Dekont No:", "dekontno", QString::number(r.receiptNo)},
+        {"Referans:", "referans", r.reference},
+        {"Onay Kodu:", "onaykodu", r.approvalCode},
+        {"Tarih / Saat:", "tarih", date.toString(QStringLiteral("dd.MM.yyyy")) + u' ' + r.time},
+        {"Tutar:", "tutar", money(r.amount)},
+        {"Taksit:", "taksit", r.installments > 1 ? QString::number(r.installments) : QStringLiteral("Tek Çekim")},
+        {"Kart Sahibi:", "kartsahibi", r.holder},
+        {"Kart No:", "kartno", r.maskedCard},
+        {"Banka:", "banka", r.bank},
+        {"Kalan Bakiye:", "kalanbakiye", money(r.remaining)},
+    };
+    QString body = QStringLiteral("<p class=\"tamam\">Ödemeniz alındı. Teşekkür ederiz.</p><table class=\"dekont\">");
+    for (const auto &row : rows)
+        body += QStringLiteral("<tr><td>%1</td><td id=\"%2\">%3</td></tr>")
+                    .arg(QString::fromUtf8(row.label), QLatin1String(row.id), escapeHtml(row.value));
+    body += QStringLiteral("</table>");
     return htmlPage(QStringLiteral("Sanal POS Ödeme Dekontu"), body, style());
 }
 
