@@ -6,6 +6,7 @@ set(KORVEL_LAN_HOST "127.0.0.1" CACHE STRING "Remote server host inside the offi
 set(KORVEL_OFFICE_ADDRESS "203.0.113.10" CACHE STRING "External address of the office; clients seen from it use the LAN host")
 set(KORVEL_WEB_SITE_HOST "127.0.0.1:8080" CACHE STRING "Wholesaler web-site host name (menu caption and home page)")
 set(KORVEL_WEB_BASE_ADDRESS "http://127.0.0.1:8080/" CACHE STRING "Web base address (request form, pictures, virtual POS)")
+set(KORVEL_POS_WEB_ADDRESS "http://127.0.0.1:8080/" CACHE STRING "Base of the virtual-POS payment page from the internet, ending in / (the wholesaler's https address in a deployment)")
 set(KORVEL_LAN_WEB_BASE_ADDRESS "http://127.0.0.1:8080/" CACHE STRING "Web base address inside the office LAN")
 set(KORVEL_WHATS_MY_IP_ADDRESS "http://127.0.0.1:8080/ip" CACHE STRING "What-is-my-IP service")
 set(KORVEL_INSTALLER_HOST "http://127.0.0.1:8080" CACHE STRING "Host of the installer download")

@@ -14,6 +14,7 @@
 #include "kampanyalisayfasi.h"
 #include "oturum.h"
 #include "proxim.h"
+#include "sanalpossayfasi.h"
 #include "sepetsayfasi.h"
 #include "shell.h"
 #include "sqlconnection.h"
@@ -126,7 +127,8 @@ void TForm1::buildPages(QWidget *parent)
     skampanyali = new TKampanyaliSayfasi(*this, gifkampanyali, stiller);
     sTabSheetduyuru = new TDuyurularSayfasi(*this, gifduyuru);
     sccariekstre = new TCariEkstreSayfasi(*this, gifekstre);
-    m_sayfalar = {sstoklistesi, ssepet, syeniler, skampanyali, sTabSheetduyuru, sccariekstre};
+    ss = new TSanalPosSayfasi(*this);
+    m_sayfalar = {sstoklistesi, ssepet, syeniler, skampanyali, sTabSheetduyuru, sccariekstre, ss};
     // Pages whose content comes with their own windows.
     auto bosSayfa = [](const char *ad) {
         auto *sayfa = new QWidget;
@@ -135,7 +137,6 @@ void TForm1::buildPages(QWidget *parent)
     };
     sonceki = bosSayfa("sonceki");
     sTabbakiyeler = bosSayfa("sTabbakiyeler");
-    ss = bosSayfa("ss");
 
     const struct {
         QWidget *sayfa;

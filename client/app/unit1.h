@@ -27,6 +27,7 @@ class TGifResim;
 class TKampanyaliSayfasi;
 class TOturum;
 class TSekmeSayfasi;
+class TSanalPosSayfasi;
 class TSepetSayfasi;
 class TSonucBilgisi;
 class TStokListesiSayfasi;
@@ -92,7 +93,7 @@ public:
     TKampanyaliSayfasi *skampanyali = nullptr;
     TDuyurularSayfasi *sTabSheetduyuru = nullptr;
     QWidget *sTabbakiyeler = nullptr;
-    QWidget *ss = nullptr;
+    TSanalPosSayfasi *ss = nullptr;
 
     // Status legend and the bottom strip.
     QFrame *Panel3 = nullptr;

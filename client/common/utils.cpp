@@ -81,6 +81,9 @@ QString g_serverHost = QString::fromUtf8(buildconfig::ServerHost);
 QString g_serverPort = QString::fromUtf8(buildconfig::ServerPort);
 QString g_webAddress = QString::fromUtf8(buildconfig::WebBaseAddress);
 QString g_imageAddress = QString::fromUtf8(buildconfig::WebBaseAddress) + u"resimgoster.ashx?id=";
+QString g_posAddress = QString::fromUtf8(buildconfig::PosWebAddress);
+QString g_lanWebAddress = QString::fromUtf8(buildconfig::LanWebBaseAddress);
+bool g_lanAddresses = false;
 
 QString readLocked(const QString &value)
 {
@@ -242,14 +245,17 @@ QString UrlKodla(const QString &address)
     return out;
 }
 
+QString UrlParcasiKodla(const QString &value)
+{
+    return percentEncode(value, "*#%<> []\"&=?+");
+}
+
 QStringList ChromeAdaylari(const QString &userName)
 {
     return {
         QStringLiteral("/usr/bin/google-chrome-stable"),
         QStringLiteral("/usr/bin/google-chrome"),
         QStringLiteral("/opt/google/chrome/chrome"),
-        QStringLiteral("/usr/bin/chromium"),
-        QStringLiteral("/usr/bin/chromium-browser"),
         QStringLiteral("/home/") + userName + QStringLiteral("/.local/opt/google/chrome/chrome"),
     };
 }
@@ -266,6 +272,22 @@ QString ChromeYoluBul(const QString &root, const QString &userName)
 QString ChromeYoluBul()
 {
     return ChromeYoluBul(QString(), KullaniciAdiAl());
+}
+
+QString ChromiumYoluBul(const QString &root)
+{
+    static const char *const candidates[] = {
+        "/usr/bin/chromium",
+        "/usr/bin/chromium-browser",
+        "/snap/bin/chromium",
+        "/var/lib/flatpak/exports/bin/org.chromium.Chromium",
+    };
+    for (const char *candidate : candidates) {
+        const QString path = root + QString::fromLatin1(candidate);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
 }
 
 int IEVersiyonuAl()
@@ -286,6 +308,20 @@ QString WebAdresi() { return readLocked(g_webAddress); }
 void SetWebAdresi(const QString &address) { writeLocked(g_webAddress, address); }
 QString ResimAdresi() { return readLocked(g_imageAddress); }
 void SetResimAdresi(const QString &address) { writeLocked(g_imageAddress, address); }
+bool LanAdresleri()
+{
+    std::lock_guard lock(g_addressMutex);
+    return g_lanAddresses;
+}
+void SetLanAdresleri(bool lan)
+{
+    std::lock_guard lock(g_addressMutex);
+    g_lanAddresses = lan;
+}
+QString PosWebAdresi() { return readLocked(g_posAddress); }
+void SetPosWebAdresi(const QString &address) { writeLocked(g_posAddress, address); }
+QString LanWebAdresi() { return readLocked(g_lanWebAddress); }
+void SetLanWebAdresi(const QString &address) { writeLocked(g_lanWebAddress, address); }
 
 void HataGoster(const std::exception &e)
 {

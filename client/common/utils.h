@@ -56,12 +56,19 @@ double IkiHaneYuvarla(double x);
 // port as they are; path and query percent-encoded as UTF-8, "?", "&" and "=" kept.
 QString UrlKodla(const QString &address);
 
+// One value of a web query encoded as a query component: what UrlKodla does to a query,
+// and "&", "=", "?", "+", "#" and "%" inside the value as well, so the value cannot split
+// the query or change another key.
+QString UrlParcasiKodla(const QString &value);
+
 // Full path of the Chrome executable, or empty. The candidate places are tried in order;
 // the last one is under the user's home, built from the user name.
 QString ChromeYoluBul();
 // The same look-up under another file-system root and user name (for tests and tools).
 QString ChromeYoluBul(const QString &root, const QString &userName);
 QStringList ChromeAdaylari(const QString &userName);
+// Chromium, for machines without Chrome: its usual places under `root`, or empty.
+QString ChromiumYoluBul(const QString &root = QString());
 
 // Major version of Internet Explorer: this platform has none, so 0.
 int IEVersiyonuAl();
@@ -79,3 +86,13 @@ QString WebAdresi();
 void SetWebAdresi(const QString &address);
 QString ResimAdresi();
 void SetResimAdresi(const QString &address);
+// The login switched the address settings to their LAN values (the computer is inside the
+// wholesaler's office network); false until then.
+bool LanAdresleri();
+void SetLanAdresleri(bool lan);
+// Bases of the virtual-POS page, ending in "/": from the internet (https in a deployment)
+// and inside the office network (plain http).
+QString PosWebAdresi();
+void SetPosWebAdresi(const QString &address);
+QString LanWebAdresi();
+void SetLanWebAdresi(const QString &address);

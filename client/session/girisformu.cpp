@@ -196,6 +196,7 @@ void Tgirisform::FormCreate()
     SetSunucuAdresi(QString::fromUtf8(buildconfig::ServerHost));
     SetWebAdresi(QString::fromUtf8(buildconfig::WebBaseAddress));
     SetResimAdresi(resimAdresiOf(QString::fromUtf8(buildconfig::WebBaseAddress)));
+    SetLanAdresleri(false);
     idsi = BilgisayarIdAl();
     HatirlananlariYukle();
 }
@@ -327,6 +328,7 @@ void Tgirisform::Button1Click()
             SetSunucuAdresi(QString::fromUtf8(buildconfig::LanHost));
             SetWebAdresi(QString::fromUtf8(buildconfig::LanWebBaseAddress));
             SetResimAdresi(resimAdresiOf(QString::fromUtf8(buildconfig::LanWebBaseAddress)));
+            SetLanAdresleri(true);
         }
         Button1->setText(QStringLiteral("Giriş!"));
         animasyon(false);

@@ -20,6 +20,7 @@ public:
     // Registers this computer for the user of kind `tip` (0 to 4).
     bool kullaniciSec(int tip);
     int port() const { return m_process.port(); }
+    int webPort() const { return m_process.webPort(); }
     QString hata() const { return m_error; }
 
 private:

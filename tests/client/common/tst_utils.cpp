@@ -98,6 +98,7 @@ private Q_SLOTS:
 
     void chromeYoluBul_data();
     void chromeYoluBul();
+    void chromiumYoluBul();
     void belgelerKlasoruHasNoTrailingSeparator();
 
 private:
@@ -333,6 +334,22 @@ void TestUtils::chromeYoluBul()
     const QString found = ChromeYoluBul(root.path(), QStringLiteral("ayse"));
     QCOMPARE(found, expected.isEmpty() ? QString() : root.path() + expected);
     QCOMPARE(IEVersiyonuAl(), 0);
+}
+
+void TestUtils::chromiumYoluBul()
+{
+    // Chromium is not Chrome; it has a look-up of its own, the distribution's copy first.
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QCOMPARE(ChromiumYoluBul(root.path()), QString());
+    for (const QString &path : {QStringLiteral("/snap/bin/chromium"), QStringLiteral("/usr/bin/chromium")}) {
+        QVERIFY(QDir().mkpath(root.path() + QFileInfo(path).path()));
+        QFile f(root.path() + path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QCOMPARE(ChromiumYoluBul(root.path()), root.path() + path);
+    }
+    QCOMPARE(ChromeYoluBul(root.path(), QStringLiteral("ayse")), QString());
 }
 
 void TestUtils::belgelerKlasoruHasNoTrailingSeparator()

@@ -237,6 +237,7 @@ private Q_SLOTS:
             QCOMPARE(g.bilgi.BILGISAYARID(), BilgisayarIdAl());
             QCOMPARE(g.bilgi.BilgisayarKullanici(), KullaniciAdiAl());
             QCOMPARE(g.bag.HostName(), SunucuAdresi());
+            QVERIFY(!LanAdresleri()); // outside the office: the virtual POS takes its internet address
         } else {
             KORVEL_VERIFY_DIALOGS(dialogs);
             QVERIFY(g.form->Button1->isEnabled());
@@ -393,6 +394,7 @@ private Q_SLOTS:
         QCOMPARE(WebAdresi(), lanWeb);
         QCOMPARE(ResimAdresi(), lanWeb + QStringLiteral("resimgoster.ashx?id="));
         QCOMPARE(g.bag.HostName(), QString::fromUtf8(buildconfig::LanHost));
+        QVERIFY(LanAdresleri());
         QCOMPARE(g.bilgi.Disip(), QStringLiteral("198.51.100.9"));
     }
 
