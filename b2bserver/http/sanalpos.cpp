@@ -249,7 +249,8 @@ void addVirtualPosRoutes(httplib::Server &web, store::Store &store)
                     return;
                 case store::PaymentResult::OverBalance:
                     // Another payment came first: show the balance as it is now.
-                    a.balance = findAccount(req, store, &a) == Lookup::Found ? a.balance : 0;
+                    if (findAccount(req, store, &a) != Lookup::Found)
+                        a.balance = 0;
                     problems << overBalanceProblem(a.balance);
                     break;
                 case store::PaymentResult::ForeignKey:
