@@ -188,6 +188,8 @@ private Q_SLOTS:
         QTest::newRow("too far") << Fields{{"sonkullanma", QDate::currentDate().addYears(21).toString("MM/yyyy")}}
                                  << 400 << "Son kullanma tarihi geçersiz";
         QTest::newRow("short CVV") << Fields{{"cvv", "12"}} << 400 << "(CVV) 3 haneli";
+        QTest::newRow("three-digit CVV of a 37 card")
+            << Fields{{"kartno", "3782 822463 10005"}} << 400 << "(CVV) 4 haneli";
         QTest::newRow("four-digit CVV of a 4 card") << Fields{{"cvv", "1234"}} << 400 << "(CVV) 3 haneli";
         QTest::newRow("amount 0") << Fields{{"tutar", "0"}} << 400 << "sıfırdan büyük";
         QTest::newRow("negative") << Fields{{"tutar", "-5"}} << 400 << "sıfırdan büyük";
@@ -195,6 +197,8 @@ private Q_SLOTS:
         QTest::newRow("above the balance")
             << Fields{{"tutar", "1.000,01"}} << 400 << "ödenecek bakiyeden (1.000,00 TL)";
         QTest::newRow("no holder") << Fields{{"kartsahibi", "  "}} << 400 << "Kart sahibinin adı boş";
+        QTest::newRow("control character in the holder")
+            << Fields{{"kartsahibi", QStringLiteral("Ali\u0001Veli")}} << 400 << "geçersiz karakterler";
         QTest::newRow("holder too long") << Fields{{"kartsahibi", QString(101, u'A')}} << 400 << "en fazla 100";
         QTest::newRow("installments") << Fields{{"taksit", "12"}} << 400 << "Taksit seçimi";
         QTest::newRow("no key") << Fields{{"islemanahtari", QString()}} << 400 << "İşlem anahtarı";
