@@ -168,7 +168,10 @@ QString messagePage(const QString &heading, const QString &text)
 }
 
 // Answers the request itself when the account cannot be shown; true when it may go on.
-bool accountOrError(const httplib::Request &req, httplib::Response &res, store::Store &store, Account *a)
+// A page asked for an unknown account is not found (404); a payment posted for one is a
+// bad request (400), like any other form problem.
+bool accountOrError(const httplib::Request &req, httplib::Response &res, store::Store &store, Account *a,
+                    int notFoundStatus)
 {
     switch (findAccount(req, store, a)) {
     case Lookup::Found:
@@ -177,7 +180,7 @@ bool accountOrError(const httplib::Request &req, httplib::Response &res, store::
         sendHtml(res, 400, messagePage(QStringLiteral("Geçersiz istek"), QStringLiteral("Ödeme adresi geçersiz.")));
         return false;
     case Lookup::NotFound:
-        sendHtml(res, 404, messagePage(title(), QStringLiteral("Cari hesap bulunamadı.")));
+        sendHtml(res, notFoundStatus, messagePage(title(), QStringLiteral("Cari hesap bulunamadı.")));
         return false;
     }
     return false;
@@ -206,7 +209,7 @@ void addVirtualPosRoutes(httplib::Server &web, store::Store &store)
         res.set_header("Cache-Control", "no-store");
         Account a;
         try {
-            if (accountOrError(req, res, store, &a))
+            if (accountOrError(req, res, store, &a, 404))
                 sendHtml(res, 200, formPage(a, CardForm(), {}));
         } catch (const std::exception &e) {
             serverError(res, e);
@@ -216,7 +219,7 @@ void addVirtualPosRoutes(httplib::Server &web, store::Store &store)
         res.set_header("Cache-Control", "no-store");
         Account a;
         try {
-            if (!accountOrError(req, res, store, &a))
+            if (!accountOrError(req, res, store, &a, 400))
                 return;
             CardForm form;
             if (!readForm(req, &form)) {
@@ -245,7 +248,7 @@ void addVirtualPosRoutes(httplib::Server &web, store::Store &store)
                     sendHtml(res, 200, receiptPage(a, receipt));
                     return;
                 case store::PaymentResult::UnknownAccount:
-                    sendHtml(res, 404, messagePage(title(), QStringLiteral("Cari hesap bulunamadı.")));
+                    sendHtml(res, 400, messagePage(title(), QStringLiteral("Cari hesap bulunamadı.")));
                     return;
                 case store::PaymentResult::OverBalance:
                     // Another payment came first: show the balance as it is now.

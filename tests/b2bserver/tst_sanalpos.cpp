@@ -202,7 +202,7 @@ private Q_SLOTS:
         QTest::newRow("holder too long") << Fields{{"kartsahibi", QString(101, u'A')}} << 400 << "en fazla 100";
         QTest::newRow("installments") << Fields{{"taksit", "12"}} << 400 << "Taksit seçimi";
         QTest::newRow("no key") << Fields{{"islemanahtari", QString()}} << 400 << "İşlem anahtarı";
-        QTest::newRow("unknown account") << Fields{{"carino", "424242"}} << 404 << "Cari hesap bulunamadı.";
+        QTest::newRow("unknown account") << Fields{{"carino", "424242"}} << 400 << "Cari hesap bulunamadı.";
     }
 
     void badPaymentsStoreNothing()
