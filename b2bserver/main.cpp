@@ -2,10 +2,14 @@
 #include "demodata.h"
 #include "dispatch.h"
 #include "faults.h"
+#include "mailer.h"
+#include "message.h"
+#include "outbox.h"
 #include "options.h"
 #include "server.h"
 #include "store.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 
@@ -72,6 +76,14 @@ int main(int argc, char *argv[])
         store::Store store(store::Location::parse(location));
         store.open();
         say(QStringLiteral("veritabanı: %1").arg(store.location().display()));
+        if (options.mail.outbox) {
+            const QString listing =
+                mailer::outboxListing(mailer::listAll(store), options.mail, QDateTime::currentDateTime());
+            std::fputs(listing.toUtf8().constData(), stdout);
+            std::fflush(stdout);
+            store.closeThreadConnection();
+            return 0;
+        }
         if (options.demo && store.isEmpty()) {
             QElapsedTimer timer;
             timer.start();
@@ -98,6 +110,13 @@ int main(int argc, char *argv[])
         methods::registerAllMethods(table);
         methods::ServerSettings settings;
         settings.clientVersion = options.clientVersion;
+        // Without an SMTP server the mails wait in the outbox (see --outbox).
+        std::unique_ptr<mailer::Mailer> mail;
+        if (options.mail.enabled()) {
+            mail = std::make_unique<mailer::Mailer>(store, options.mail, say);
+            settings.mailStored = [m = mail.get()] { m->wake(); };
+            say(QStringLiteral("posta: %1 üzerinden %2 adrese").arg(options.mail.url).arg(options.mail.to.size()));
+        }
 
         // From here SIGINT/SIGTERM are taken by sigwait below; the serving threads inherit
         // the blocked mask. Before, a signal ends the process at once (an interrupted demo
@@ -105,6 +124,8 @@ int main(int argc, char *argv[])
         pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
         http::B2BServer server(store, table, settings, faults, options.threads);
         server.setInstaller(options.installer);
+        if (mail)
+            mail->start();
         QString error;
         if (!server.start(options.host, options.port, options.webPort, &error)) {
             say(error);
@@ -122,6 +143,8 @@ int main(int argc, char *argv[])
         sigwait(&stopSignals, &signal);
         say(QStringLiteral("durduruluyor (sinyal %1)").arg(signal));
         server.stop();
+        if (mail)
+            mail->stop();
         store.closeThreadConnection();
     } catch (const std::exception &e) {
         say(QString::fromUtf8(e.what()));

@@ -61,8 +61,19 @@ ServerOptions parseOptions(const QStringList &arguments)
             o.faults.append(value());
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
             o.help = true;
-        else
-            throw OptionError(QStringLiteral("Bilinmeyen seçenek: %1").arg(arg));
+        else {
+            try {
+                if (!mailer::takeOption(o.mail, arg, value))
+                    throw OptionError(QStringLiteral("Bilinmeyen seçenek: %1").arg(arg));
+            } catch (const mailer::SettingsError &e) {
+                throw OptionError(QString::fromUtf8(e.what()));
+            }
+        }
+    }
+    try {
+        mailer::validate(o.mail);
+    } catch (const mailer::SettingsError &e) {
+        throw OptionError(QString::fromUtf8(e.what()));
     }
     return o;
 }
@@ -86,7 +97,8 @@ QString usageText()
         "                           truncate=Yöntem[:BAYT], garble=Yöntem,\n"
         "                           webstatus=YOL:KOD, webtruncate=YOL[:BAYT] (tekrarlanabilir)\n"
         "  --installer DOSYA        /exe/KorvelSetup.exe olarak sunulacak kurulum dosyası\n"
-        "                           (imzası DOSYA.sig, korvel-sign ile yapılır)\n");
+        "                           (imzası DOSYA.sig, korvel-sign ile yapılır)\n")
+        + mailer::usageText();
 }
 
 } // namespace http

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "demodata.h"
+#include "settings.h"
 
 namespace http {
 
@@ -23,6 +24,7 @@ struct ServerOptions {
     int clientVersion = 2;
     QStringList faults;
     QString installer; // served at /exe/KorvelSetup.exe, its signature beside it
+    mailer::Settings mail;  // --smtp-* and --outbox
     bool help = false;
 };
 

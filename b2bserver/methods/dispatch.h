@@ -87,6 +87,7 @@ private:
 // Settings of the running server that handlers may read.
 struct ServerSettings {
     int clientVersion = 2;  // version delivered in the session record (Version)
+    std::function<void()> mailStored; // wakes the mailer once a mail is committed (may be empty)
 };
 
 class Call {

@@ -486,6 +486,23 @@ const char *const version5[] = {
     "WHERE kartno NOT LIKE '**** **** **** %'",
 };
 
+// Version 6: delivery state of the mail outbox. durum: 0 waiting, 1 sent, 2 failed;
+// deneme counts the attempts, sonhata keeps the last error or refusal; sonraki is the
+// next attempt and gonderimtarihi the delivery (UTC ISO text with milliseconds, empty
+// until set). A mailer claims a row with its id in sahip until sahipsonu, so several
+// servers share the outbox and a dead server's claim runs out.
+const char *const version6[] = {
+    "ALTER TABLE mail_kutusu ADD COLUMN durum INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE mail_kutusu ADD COLUMN deneme INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE mail_kutusu ADD COLUMN sonhata TEXT NOT NULL DEFAULT ''",
+    "ALTER TABLE mail_kutusu ADD COLUMN sonraki TEXT NOT NULL DEFAULT ''",
+    "ALTER TABLE mail_kutusu ADD COLUMN gonderimtarihi TEXT NOT NULL DEFAULT ''",
+    "ALTER TABLE mail_kutusu ADD COLUMN sahip TEXT NOT NULL DEFAULT ''",
+    "ALTER TABLE mail_kutusu ADD COLUMN sahipsonu TEXT NOT NULL DEFAULT ''",
+    "UPDATE mail_kutusu SET durum = 1 WHERE gonderildi <> 0",
+    "CREATE INDEX mail_kutusu_bekleyen ON mail_kutusu(durum, sonraki)",
+};
+
 struct Migration {
     int version;
     const char *const *statements;
@@ -498,6 +515,7 @@ const Migration migrations[] = {
     {3, version3, sizeof(version3) / sizeof(version3[0])},
     {4, version4, sizeof(version4) / sizeof(version4[0])},
     {5, version5, sizeof(version5) / sizeof(version5[0])},
+    {6, version6, sizeof(version6) / sizeof(version6[0])},
 };
 
 QString forBackend(const char *statement, Backend backend)

@@ -248,6 +248,7 @@ private Q_SLOTS:
         QStringList v;
         for (int i = 0; i < 17; ++i)
             v.append(QStringLiteral("alan%1 ğüşİ").arg(i));
+        v[14] = QStringLiteral("ali@korveloto.example");
         const int number = passwordRequest
                                ? m_proxy->MailGonserCari(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9],
                                                          v[10], v[11], v[12], v[13], v[14], v[15])
@@ -255,26 +256,71 @@ private Q_SLOTS:
                                                                v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16]);
         QSqlQuery q(m_server.database());
         QVERIFY(q.exec(QStringLiteral("SELECT tur, idsi, baslik, firmaadi, adres1, adres2, ilce, sehir, telefon, fax, "
-                                      "vd, vn, yetkili, kullaniciadi, sifre, mail, kargoambar, konu "
+                                      "vd, vn, yetkili, kullaniciadi, sifre, mail, kargoambar, konu, durum "
                                       "FROM mail_kutusu WHERE mailno = %1")
                            .arg(number)));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), passwordRequest ? "sifre" : "mail");
         for (int i = 0; i < 16; ++i)
-            QCOMPARE(q.value(1 + i).toString(), v[i]);
+            // A plain mail never keeps a password, whatever the client sends.
+            QCOMPARE(q.value(1 + i).toString(), i == 13 && !passwordRequest ? QString() : v[i]);
         QCOMPARE(q.value(17).toString(), passwordRequest ? QString() : v[16]);
+        QCOMPARE(q.value(18).toInt(), 0); // waiting: this server has no SMTP server
+    }
+
+    void badMailsAreNotStored_data()
+    {
+        QTest::addColumn<bool>("passwordRequest");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        const auto both = [](const char *name, int field, const QString &value, const QString &message) {
+            QTest::newRow(qPrintable(QStringLiteral("mail: ") + QString::fromUtf8(name)))
+                << false << field << value << message;
+            QTest::newRow(qPrintable(QStringLiteral("request: ") + QString::fromUtf8(name)))
+                << true << field << value << message;
+        };
+        both("empty subject", 1, QString(), QStringLiteral("Konu boş olamaz."));
+        both("blank subject", 1, QStringLiteral("  "), QStringLiteral("Konu boş olamaz."));
+        both("251 characters", 2, QString(251, u'ş'), QStringLiteral("Firma Adı en fazla 250 karakter olabilir."));
+        both("header injection", 1, QStringLiteral("Konu\r\nBcc: x@y"),
+             QStringLiteral("Konu satır sonu ya da kontrol karakteri içeremez."));
+        both("tab in a field", 13, QStringLiteral("a\tb"), QStringLiteral("Şifre satır sonu ya da kontrol karakteri içeremez."));
+        QTest::newRow("mail: blank body") << false << 16 << QStringLiteral("\"  \",\"\"") << QStringLiteral("Mail boş olamaz.");
+        QTest::newRow("mail: empty body") << false << 16 << QString() << QStringLiteral("Mail boş olamaz.");
+        QTest::newRow("mail: 20.001 characters") << false << 16 << QString(20001, u'a')
+                                                 << QStringLiteral("Mail en fazla 20.000 karakter olabilir.");
+        const char *const required[][2] = {{"2", "Firma Adı"}, {"3", "Adres"},         {"5", "İlçe"},
+                                           {"6", "Şehir"},     {"7", "Telefon"},       {"11", "Yetkili"},
+                                           {"12", "Kullanıcı Adı"}, {"13", "Şifre"}, {"14", "Mail"}};
+        for (const auto &r : required)
+            QTest::newRow(qPrintable(QStringLiteral("request: no ") + QString::fromUtf8(r[1])))
+                << true << QString::fromLatin1(r[0]).toInt() << QStringLiteral(" ")
+                << QString::fromUtf8(r[1]) + QStringLiteral(" boş olamaz.");
+        for (const char *address : {"ali@", "@x.com", "ali veli@x.com", "ali@x", "ali@@x.com", "ali@x..com", "şule@x.com"})
+            QTest::newRow(qPrintable(QStringLiteral("request: ") + QString::fromUtf8(address)))
+                << true << 14 << QString::fromUtf8(address) << QStringLiteral("Mail adresi geçersiz.");
     }
 
     void badMailsAreNotStored()
     {
+        QFETCH(bool, passwordRequest);
+        QFETCH(int, field);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        QStringList v(17, QStringLiteral("x"));
+        v[14] = QStringLiteral("ali@korveloto.example");
+        v[field] = value;
         const int before = scalar(m_server.database(), QStringLiteral("SELECT COUNT(*) FROM mail_kutusu")).toInt();
-        const QString x = QStringLiteral("x");
-        QVERIFY(!failureOf([&] { m_proxy->MailGonserCariNormal(x, QStringLiteral("  "), x, x, x, x, x, x, x, x, x, x, x, x, x, x, x); })
-                     .isEmpty());
-        QVERIFY(!failureOf([&] { m_proxy->MailGonserCariNormal(x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, QString()); })
-                     .isEmpty());
-        QVERIFY(!failureOf([&] { m_proxy->MailGonserCari(x, x, QString(251, u'ş'), x, x, x, x, x, x, x, x, x, x, x, x, x); })
-                     .isEmpty());
+        const QString failure = failureOf([&] {
+            if (passwordRequest)
+                m_proxy->MailGonserCari(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11],
+                                        v[12], v[13], v[14], v[15]);
+            else
+                m_proxy->MailGonserCariNormal(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10],
+                                              v[11], v[12], v[13], v[14], v[15], v[16]);
+        });
+        QCOMPARE(failure, message);
         QCOMPARE(scalar(m_server.database(), QStringLiteral("SELECT COUNT(*) FROM mail_kutusu")).toInt(), before);
     }
 
