@@ -12,6 +12,8 @@
 #include "hizlisiparis.h"
 #include "iceriksekmeleri.h"
 #include "kampanyalisayfasi.h"
+#include "kullanicikayitu.h"
+#include "mailformu.h"
 #include "oturum.h"
 #include "proxim.h"
 #include "sanalpossayfasi.h"
@@ -330,12 +332,14 @@ void TForm1::HizliSiparis1Click()
 
 void TForm1::M1Click()
 {
-    // Opens the mail window with the session record and bagc once it exists.
+    const std::unique_ptr<Tmailform> f(Tmailform::Ac(this, *bagc, *sbilgi));
+    f->exec();
 }
 
 void TForm1::N4Click()
 {
-    // Opens the password change request window once it exists.
+    const std::unique_ptr<Tkullanicikayit> f(Tkullanicikayit::Ac(this, *bagc, *sbilgi));
+    f->exec();
 }
 
 void TForm1::WebSitesi1Click()

@@ -108,7 +108,7 @@ void ModalDialogHelper::poll()
     }
     QWidget *dialog = QApplication::activeModalWidget();
     // The dialog just answered stays up until its queued button click has run.
-    if (dialog && dialog == m_lastAnswered && m_clickPending)
+    if (dialog && dialog == m_lastAnswered && (m_clickPending || m_lastStaysOpen))
         dialog = nullptr;
     if (dialog && dialog->isVisible()) {
         answer(dialog);
@@ -159,6 +159,7 @@ void ModalDialogHelper::answer(QWidget *dialog)
         expected.inspect(dialog);
 
     m_lastAnswered = dialog;
+    m_lastStaysOpen = expected.staysOpen;
     restartClock();
     if (expected.button.isEmpty()) {
         if (auto *d = qobject_cast<QDialog *>(dialog))

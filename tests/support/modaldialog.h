@@ -30,6 +30,9 @@ struct DialogAnswer {
     QString text;          // expected text (QMessageBox::text or any QLabel of the dialog); empty: not checked
     bool textContains = false;                 // match text as a part instead of the whole
     std::function<void(QWidget *)> inspect;    // further checks before the button is pressed
+    // The button starts work and the dialog stays up (a window that sends in the
+    // background): it is not taken for the next expected dialog while it stays active.
+    bool staysOpen = false;
 };
 
 // What the helper saw of one dialog it answered.
@@ -74,6 +77,7 @@ private:
     QPointer<QWidget> m_lastAnswered;
     int m_timeoutMs;
     bool m_clickPending = false;
+    bool m_lastStaysOpen = false;
 };
 
 } // namespace testsupport

@@ -51,7 +51,7 @@ QString kullaniciAdi(int tip)
     return QStringLiteral("KULLANICI%1").arg(tip);
 }
 
-bool Sunucu::baslat(const QStringList &faults)
+bool Sunucu::baslat(const QStringList &faults, const QStringList &secenekler)
 {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
@@ -67,6 +67,7 @@ bool Sunucu::baslat(const QStringList &faults)
                      QStringLiteral("3")};
     for (const QString &f : faults)
         args << QStringLiteral("--fault") << f;
+    args += secenekler;
     if (!m_process.start(QStringLiteral(KORVEL_SERVER_BIN), args)) {
         m_error = m_process.errorString();
         return false;
