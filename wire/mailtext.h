@@ -14,7 +14,10 @@ QStringList textLines(const QString &text);
 // a double quote or a character below the blank, with inner quotes doubled.
 QString commaText(const QStringList &items);
 // commaText(textLines(text)): the form a mail body travels in.
-inline QString commaTextOfText(const QString &text) { return commaText(textLines(text)); }
+inline QString commaTextOfText(const QString &text)
+{
+    return commaText(textLines(text));
+}
 // Reads a comma text back into its items. Lenient about input no writer of ours makes:
 // text after a closing quote belongs to the item, and a missing closing quote ends the
 // item at the end of the text.

@@ -7,7 +7,6 @@
 
 #include <QDateTime>
 #include <QUuid>
-
 #include <chrono>
 
 namespace mailer {
@@ -22,10 +21,8 @@ constexpr int pollMs = 30 * 1000;
 } // namespace
 
 Mailer::Mailer(store::Store &store, Settings settings, std::function<void(const QString &)> log)
-    : m_store(store)
-    , m_settings(std::move(settings))
-    , m_log(std::move(log))
-    , m_owner(QUuid::createUuid().toString(QUuid::WithoutBraces))
+    : m_store(store), m_settings(std::move(settings)), m_log(std::move(log)),
+      m_owner(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
 }
 
@@ -113,7 +110,10 @@ bool Mailer::deliverOne()
     }
     case SmtpOutcome::Failed:
         markFailed(m_store, mail->number, m_owner, outcome.error);
-        m_log(QStringLiteral("posta %1: gönderilemedi (%2. deneme: %3)").arg(mail->number).arg(attempt).arg(outcome.error));
+        m_log(QStringLiteral("posta %1: gönderilemedi (%2. deneme: %3)")
+                  .arg(mail->number)
+                  .arg(attempt)
+                  .arg(outcome.error));
         break;
     case SmtpOutcome::Aborted:
         release(m_store, mail->number, m_owner);

@@ -5,7 +5,6 @@
 #include "settings.h"
 
 #include <QString>
-
 #include <atomic>
 #include <condition_variable>
 #include <functional>

@@ -5,9 +5,8 @@
 #include "settings.h"
 
 #include <QLocale>
-
-#include <cstdlib>
 #include <QStringList>
+#include <cstdlib>
 
 namespace mailer {
 
@@ -45,17 +44,14 @@ QString bodyOf(const OutboxMail &mail)
 {
     QStringList lines;
     if (mail.kind == requestKind) {
-        lines << requestSubject << QString()
-              << QStringLiteral("Firma Adı: ") + mail.field(Firmaadi)
-              << QStringLiteral("Adres: ") + mail.field(Adres1)
-              << QStringLiteral("Adres2: ") + mail.field(Adres2)
+        lines << requestSubject << QString() << QStringLiteral("Firma Adı: ") + mail.field(Firmaadi)
+              << QStringLiteral("Adres: ") + mail.field(Adres1) << QStringLiteral("Adres2: ") + mail.field(Adres2)
               << QStringLiteral("İlçe/Şehir: ") + pair(mail.field(Ilce), mail.field(Sehir))
               << QStringLiteral("Telefon/Fax: ") + pair(mail.field(Telefon), mail.field(Fax))
               << QStringLiteral("Vergi Dairesi / No: ") + pair(mail.field(Vd), mail.field(Vn))
               << QStringLiteral("Yetkili: ") + mail.field(Yetkili)
               << QStringLiteral("Kullanıcı Adı: ") + mail.field(Kullaniciadi)
-              << QStringLiteral("Şifre: ") + mail.field(Sifre)
-              << QStringLiteral("Mail: ") + mail.field(Mail)
+              << QStringLiteral("Şifre: ") + mail.field(Sifre) << QStringLiteral("Mail: ") + mail.field(Mail)
               << QStringLiteral("Kargo Ambar: ") + mail.field(Kargoambar)
               << QStringLiteral("Bilgisayar ID: ") + mail.field(Idsi);
     } else {
@@ -63,16 +59,14 @@ QString bodyOf(const OutboxMail &mail)
         QString address = mail.field(Adres1);
         if (!mail.field(Adres2).isEmpty())
             address += u' ' + mail.field(Adres2);
-        lines << QString() << QStringLiteral("-- ")
-              << QStringLiteral("Firma: ") + mail.field(Firmaadi)
+        lines << QString() << QStringLiteral("-- ") << QStringLiteral("Firma: ") + mail.field(Firmaadi)
               << QStringLiteral("Adres: ") + address
               << QStringLiteral("İlçe/Şehir: ") + pair(mail.field(Ilce), mail.field(Sehir))
               << QStringLiteral("Telefon/Fax: ") + pair(mail.field(Telefon), mail.field(Fax))
               << QStringLiteral("Vergi Dairesi / No: ") + pair(mail.field(Vd), mail.field(Vn))
               << QStringLiteral("Yetkili: ") + mail.field(Yetkili)
               << QStringLiteral("Kullanıcı Adı: ") + mail.field(Kullaniciadi)
-              << QStringLiteral("Mail: ") + mail.field(Mail)
-              << QStringLiteral("Bilgisayar ID: ") + mail.field(Idsi);
+              << QStringLiteral("Mail: ") + mail.field(Mail) << QStringLiteral("Bilgisayar ID: ") + mail.field(Idsi);
     }
     return lines.join(u'\n');
 }
@@ -108,19 +102,19 @@ QByteArray composeMessage(const OutboxMail &mail, const Settings &settings, cons
 {
     QByteArray m;
     const int offset = date.offsetFromUtc() / 60;
-    m += "Date: " + QLocale::c().toString(date, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")).toLatin1()
-        + QStringLiteral(" %1%2%3")
-              .arg(QChar(offset < 0 ? u'-' : u'+'))
-              .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
-              .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'))
-              .toLatin1()
-        + "\r\n";
+    m += "Date: " + QLocale::c().toString(date, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")).toLatin1() +
+         QStringLiteral(" %1%2%3")
+             .arg(QChar(offset < 0 ? u'-' : u'+'))
+             .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
+             .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'))
+             .toLatin1() +
+         "\r\n";
     m += "From: " + settings.from.toLatin1() + "\r\n";
     m += "To: " + settings.to.join(QStringLiteral(", ")).toLatin1() + "\r\n";
     if (wire::isMailAddress(mail.field(Mail)))
         m += "Reply-To: " + mail.field(Mail).trimmed().toLatin1() + "\r\n";
-    m += "Message-ID: <korvel-mail-" + QByteArray::number(mail.number) + '@' + domainOf(settings.from).toLatin1()
-        + ">\r\n";
+    m += "Message-ID: <korvel-mail-" + QByteArray::number(mail.number) + '@' + domainOf(settings.from).toLatin1() +
+         ">\r\n";
     m += "Subject: " + encodedWords(subjectOf(mail), 9) + "\r\n";
     m += "MIME-Version: 1.0\r\n";
     m += "Content-Type: text/plain; charset=UTF-8\r\n";

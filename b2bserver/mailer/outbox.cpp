@@ -4,14 +4,13 @@
 #include "sqlquery.h"
 #include "store.h"
 
-
 namespace mailer {
 
 using store::SqlQuery;
 
-const char *const fieldColumns[FieldCount] = {"idsi",  "baslik", "firmaadi", "adres1",  "adres2",       "ilce",
-                                              "sehir", "telefon", "fax",     "vd",      "vn",           "yetkili",
-                                              "kullaniciadi", "sifre", "mail", "kargoambar", "konu"};
+const char *const fieldColumns[FieldCount] = {"idsi",         "baslik",  "firmaadi", "adres1",     "adres2", "ilce",
+                                              "sehir",        "telefon", "fax",      "vd",         "vn",     "yetkili",
+                                              "kullaniciadi", "sifre",   "mail",     "kargoambar", "konu"};
 
 namespace {
 
@@ -40,8 +39,7 @@ OutboxMail readMail(const SqlQuery &q)
 }
 
 // The mail's row while this owner's claim holds it.
-void finish(store::Store &store, const QString &setClause, const QVariantList &values, int number,
-            const QString &owner)
+void finish(store::Store &store, const QString &setClause, const QVariantList &values, int number, const QString &owner)
 {
     store.write([&](QSqlDatabase &db) {
         SqlQuery q(db, QStringLiteral("UPDATE mail_kutusu SET %1, sahip = '', sahipsonu = '' "
@@ -58,9 +56,12 @@ void finish(store::Store &store, const QString &setClause, const QVariantList &v
 QString stateName(State state)
 {
     switch (state) {
-    case State::Waiting: return QStringLiteral("bekliyor");
-    case State::Sent: return QStringLiteral("gönderildi");
-    case State::Failed: return QStringLiteral("başarısız");
+    case State::Waiting:
+        return QStringLiteral("bekliyor");
+    case State::Sent:
+        return QStringLiteral("gönderildi");
+    case State::Failed:
+        return QStringLiteral("başarısız");
     }
     return QStringLiteral("bilinmiyor");
 }
@@ -119,12 +120,12 @@ int markRetry(store::Store &store, int number, const QString &owner, const QStri
         attempts = SqlQuery(db, QStringLiteral("SELECT deneme FROM mail_kutusu WHERE mailno = ?"))
                        .bind(number)
                        .scalar()
-                       .toInt()
-            + 1;
+                       .toInt() +
+                   1;
     });
     const int delay = retryDelay(attempts, firstDelayMs);
-    finish(store, QStringLiteral("deneme = deneme + 1, sonhata = ?, sonraki = ?"),
-           {error, stamp(now.addMSecs(delay))}, number, owner);
+    finish(store, QStringLiteral("deneme = deneme + 1, sonhata = ?, sonraki = ?"), {error, stamp(now.addMSecs(delay))},
+           number, owner);
     return delay;
 }
 

@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 namespace store {
@@ -20,8 +19,24 @@ QString stateName(State state);
 
 // The columns the client sends, in the methods' parameter order.
 enum Field {
-    Idsi, Baslik, Firmaadi, Adres1, Adres2, Ilce, Sehir, Telefon, Fax, Vd, Vn, Yetkili, Kullaniciadi, Sifre,
-    Mail, Kargoambar, Konu, FieldCount
+    Idsi,
+    Baslik,
+    Firmaadi,
+    Adres1,
+    Adres2,
+    Ilce,
+    Sehir,
+    Telefon,
+    Fax,
+    Vd,
+    Vn,
+    Yetkili,
+    Kullaniciadi,
+    Sifre,
+    Mail,
+    Kargoambar,
+    Konu,
+    FieldCount
 };
 extern const char *const fieldColumns[FieldCount];
 
@@ -31,7 +46,7 @@ inline const QString requestKind = QStringLiteral("sifre");
 
 struct OutboxMail {
     int number = 0;
-    QString time;      // when it was stored (local ISO time)
+    QString time; // when it was stored (local ISO time)
     QString kind;
     State state = State::Waiting;
     int attempts = 0;

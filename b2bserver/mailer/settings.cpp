@@ -37,9 +37,12 @@ bool takeOption(Settings &s, const QString &arg, const std::function<QString()> 
         const QString url = value();
         const QUrl parsed(url, QUrl::StrictMode);
         const QString scheme = parsed.scheme().toLower();
-        if (!parsed.isValid() || (scheme != QLatin1String("smtp") && scheme != QLatin1String("smtps"))
-            || parsed.host().isEmpty() || !parsed.userInfo().isEmpty() || (!parsed.path().isEmpty() && parsed.path() != u'/'))
-            throw SettingsError(QStringLiteral("--smtp-url smtp://SUNUCU:PORT ya da smtps://SUNUCU:PORT biçiminde verilmeli: %1").arg(url));
+        if (!parsed.isValid() || (scheme != QLatin1String("smtp") && scheme != QLatin1String("smtps")) ||
+            parsed.host().isEmpty() || !parsed.userInfo().isEmpty() ||
+            (!parsed.path().isEmpty() && parsed.path() != u'/'))
+            throw SettingsError(
+                QStringLiteral("--smtp-url smtp://SUNUCU:PORT ya da smtps://SUNUCU:PORT biçiminde verilmeli: %1")
+                    .arg(url));
         s.url = url;
     } else if (arg == QLatin1String("--smtp-from")) {
         s.from = address(arg, value());

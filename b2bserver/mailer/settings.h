@@ -2,20 +2,19 @@
 // Where and how the server delivers its outbox: the command-line options of the mailer.
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <stdexcept>
 
 namespace mailer {
 
 struct Settings {
-    QString url;           // smtp://HOST:PORT or smtps://HOST:PORT; empty: nothing is sent
-    QString from;          // sender address
-    QStringList to;        // the wholesaler's mailboxes
-    QString user;          // with password: SMTP AUTH, over TLS only
-    QString password;      // read from --smtp-password-file, never logged
-    int retryMs = 60000;   // first retry delay; it doubles up to maxRetryMs
-    bool outbox = false;   // --outbox: list the outbox and exit
+    QString url;         // smtp://HOST:PORT or smtps://HOST:PORT; empty: nothing is sent
+    QString from;        // sender address
+    QStringList to;      // the wholesaler's mailboxes
+    QString user;        // with password: SMTP AUTH, over TLS only
+    QString password;    // read from --smtp-password-file, never logged
+    int retryMs = 60000; // first retry delay; it doubles up to maxRetryMs
+    bool outbox = false; // --outbox: list the outbox and exit
 
     bool enabled() const { return !url.isEmpty(); }
     bool implicitTls() const { return url.startsWith(QLatin1String("smtps://"), Qt::CaseInsensitive); }

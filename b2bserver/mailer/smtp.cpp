@@ -3,7 +3,6 @@
 #include "settings.h"
 
 #include <curl/curl.h>
-
 #include <memory>
 #include <mutex>
 

@@ -3,7 +3,6 @@
 // configured recipients, and tell what became of it.
 #include <QByteArray>
 #include <QString>
-
 #include <atomic>
 
 namespace mailer {
@@ -12,10 +11,10 @@ struct Settings;
 
 struct SmtpOutcome {
     enum Kind {
-        Sent,     // accepted by the mail server
-        Retry,    // connection failure, time-out or a 4xx answer: try again later
-        Failed,   // a 5xx answer: the server will never take it
-        Aborted,  // the server is stopping
+        Sent,    // accepted by the mail server
+        Retry,   // connection failure, time-out or a 4xx answer: try again later
+        Failed,  // a 5xx answer: the server will never take it
+        Aborted, // the server is stopping
     };
     Kind kind = Retry;
     QString error; // the mail server's last answer or the transport error; never secrets

@@ -82,13 +82,12 @@ void mobilCariBilgisiGetir(Call &call, Reply &reply)
 // The fields as the user sees them, in the methods' parameter order. `mail` of a plain
 // mail comes from the account card; the body (`konu`) is the window's "Mail:".
 const char *const fieldNames[mailer::FieldCount] = {
-    "Bilgisayar ID", "Konu",          "Firma Adı", "Adres",      "Adres2",      "İlçe",
-    "Şehir",         "Telefon",       "Fax",       "Vergi Dairesi", "Vergi No", "Yetkili",
-    "Kullanıcı Adı", "Şifre",         "Mail",      "Kargo Ambar", "Mail"};
+    "Bilgisayar ID", "Konu",     "Firma Adı", "Adres",         "Adres2", "İlçe", "Şehir",       "Telefon", "Fax",
+    "Vergi Dairesi", "Vergi No", "Yetkili",   "Kullanıcı Adı", "Şifre",  "Mail", "Kargo Ambar", "Mail"};
 
 // The fields a password change request cannot do without, in the window's order.
-const mailer::Field requiredOfRequest[] = {mailer::Firmaadi, mailer::Adres1,       mailer::Ilce,
-                                           mailer::Sehir,    mailer::Telefon,      mailer::Yetkili,
+const mailer::Field requiredOfRequest[] = {mailer::Firmaadi,     mailer::Adres1,  mailer::Ilce,
+                                           mailer::Sehir,        mailer::Telefon, mailer::Yetkili,
                                            mailer::Kullaniciadi, mailer::Sifre,   mailer::Mail};
 
 constexpr int fieldLimit = 250;

@@ -78,10 +78,10 @@ int freeLoopbackPort()
 bool SmtpSink::start(int port, const QStringList &extra)
 {
     const QString script = QStringLiteral(KORVEL_SMTP_SINK);
-    return m_process.start(QStringLiteral(KORVEL_PYTHON),
-                           QStringList{script, QStringLiteral("--port"), QString::number(port), QStringLiteral("--dir"),
-                                       m_dir.path()}
-                               + extra);
+    return m_process.start(
+        QStringLiteral(KORVEL_PYTHON),
+        QStringList{script, QStringLiteral("--port"), QString::number(port), QStringLiteral("--dir"), m_dir.path()} +
+            extra);
 }
 
 QList<SinkMessage> SmtpSink::messages() const

@@ -285,19 +285,22 @@ private Q_SLOTS:
         both("251 characters", 2, QString(251, u'ş'), QStringLiteral("Firma Adı en fazla 250 karakter olabilir."));
         both("header injection", 1, QStringLiteral("Konu\r\nBcc: x@y"),
              QStringLiteral("Konu satır sonu ya da kontrol karakteri içeremez."));
-        both("tab in a field", 13, QStringLiteral("a\tb"), QStringLiteral("Şifre satır sonu ya da kontrol karakteri içeremez."));
-        QTest::newRow("mail: blank body") << false << 16 << QStringLiteral("\"  \",\"\"") << QStringLiteral("Mail boş olamaz.");
+        both("tab in a field", 13, QStringLiteral("a\tb"),
+             QStringLiteral("Şifre satır sonu ya da kontrol karakteri içeremez."));
+        QTest::newRow("mail: blank body")
+            << false << 16 << QStringLiteral("\"  \",\"\"") << QStringLiteral("Mail boş olamaz.");
         QTest::newRow("mail: empty body") << false << 16 << QString() << QStringLiteral("Mail boş olamaz.");
-        QTest::newRow("mail: 20.001 characters") << false << 16 << QString(20001, u'a')
-                                                 << QStringLiteral("Mail en fazla 20.000 karakter olabilir.");
-        const char *const required[][2] = {{"2", "Firma Adı"}, {"3", "Adres"},         {"5", "İlçe"},
-                                           {"6", "Şehir"},     {"7", "Telefon"},       {"11", "Yetkili"},
-                                           {"12", "Kullanıcı Adı"}, {"13", "Şifre"}, {"14", "Mail"}};
+        QTest::newRow("mail: 20.001 characters")
+            << false << 16 << QString(20001, u'a') << QStringLiteral("Mail en fazla 20.000 karakter olabilir.");
+        const char *const required[][2] = {{"2", "Firma Adı"},      {"3", "Adres"},   {"5", "İlçe"},
+                                           {"6", "Şehir"},          {"7", "Telefon"}, {"11", "Yetkili"},
+                                           {"12", "Kullanıcı Adı"}, {"13", "Şifre"},  {"14", "Mail"}};
         for (const auto &r : required)
             QTest::newRow(qPrintable(QStringLiteral("request: no ") + QString::fromUtf8(r[1])))
                 << true << QString::fromLatin1(r[0]).toInt() << QStringLiteral(" ")
                 << QString::fromUtf8(r[1]) + QStringLiteral(" boş olamaz.");
-        for (const char *address : {"ali@", "@x.com", "ali veli@x.com", "ali@x", "ali@@x.com", "ali@x..com", "şule@x.com"})
+        for (const char *address :
+             {"ali@", "@x.com", "ali veli@x.com", "ali@x", "ali@@x.com", "ali@x..com", "şule@x.com"})
             QTest::newRow(qPrintable(QStringLiteral("request: ") + QString::fromUtf8(address)))
                 << true << 14 << QString::fromUtf8(address) << QStringLiteral("Mail adresi geçersiz.");
     }
@@ -314,11 +317,11 @@ private Q_SLOTS:
         const int before = scalar(m_server.database(), QStringLiteral("SELECT COUNT(*) FROM mail_kutusu")).toInt();
         const QString failure = failureOf([&] {
             if (passwordRequest)
-                m_proxy->MailGonserCari(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11],
-                                        v[12], v[13], v[14], v[15]);
+                m_proxy->MailGonserCari(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12],
+                                        v[13], v[14], v[15]);
             else
-                m_proxy->MailGonserCariNormal(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10],
-                                              v[11], v[12], v[13], v[14], v[15], v[16]);
+                m_proxy->MailGonserCariNormal(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11],
+                                              v[12], v[13], v[14], v[15], v[16]);
         });
         QCOMPARE(failure, message);
         QCOMPARE(scalar(m_server.database(), QStringLiteral("SELECT COUNT(*) FROM mail_kutusu")).toInt(), before);

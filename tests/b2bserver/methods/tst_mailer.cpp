@@ -1,6 +1,8 @@
 // Delivery of the mail outbox through an SMTP sink: what arrives and where, a mail server
 // that is down, refuses for a while or for good, or never answers, a restart, the outbox
 // listing, and two servers sharing one PostgreSQL database.
+#include "methodsfixture.h"
+
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTest>
@@ -13,8 +15,6 @@
 #include <sqlconnection.h>
 #include <testmain.h>
 
-#include "methodsfixture.h"
-
 using namespace methodstest;
 using testsupport::SinkMessage;
 using testsupport::SmtpSink;
@@ -25,28 +25,28 @@ const QString wholesaler = QStringLiteral("toptan@korveloto.example");
 
 QStringList smtpArguments(int port, const QStringList &extra = {})
 {
-    return QStringList{QStringLiteral("--smtp-url"), QStringLiteral("smtp://127.0.0.1:%1").arg(port),
-                       QStringLiteral("--smtp-from"), QStringLiteral("b2b@korveloto.example"),
-                       QStringLiteral("--smtp-to"), wholesaler, QStringLiteral("--smtp-retry-ms"),
-                       QStringLiteral("100")}
-        + extra;
+    return QStringList{QStringLiteral("--smtp-url"),      QStringLiteral("smtp://127.0.0.1:%1").arg(port),
+                       QStringLiteral("--smtp-from"),     QStringLiteral("b2b@korveloto.example"),
+                       QStringLiteral("--smtp-to"),       wholesaler,
+                       QStringLiteral("--smtp-retry-ms"), QStringLiteral("100")} +
+           extra;
 }
 
 int sendPlain(TServerMethods1Client &proxy, const QString &subject, const QStringList &lines,
               const QString &password = QString(), const QString &address = QStringLiteral("ali@korveloto.example"))
 {
-    return proxy.MailGonserCariNormal(QStringLiteral("PC-1"), subject, QStringLiteral("Yıldız Oto"),
-                                      QStringLiteral("Atatürk Cd. 5"), QString(), QStringLiteral("Kadıköy"),
-                                      QStringLiteral("İstanbul"), QStringLiteral("0216 555 11 22"), QString(),
-                                      QStringLiteral("Kadıköy VD"), QStringLiteral("1234567890"),
-                                      QStringLiteral("Ali Veli"), QStringLiteral("BAYI1001"), password, address,
-                                      QString(), wire::commaText(lines));
+    return proxy.MailGonserCariNormal(
+        QStringLiteral("PC-1"), subject, QStringLiteral("Yıldız Oto"), QStringLiteral("Atatürk Cd. 5"), QString(),
+        QStringLiteral("Kadıköy"), QStringLiteral("İstanbul"), QStringLiteral("0216 555 11 22"), QString(),
+        QStringLiteral("Kadıköy VD"), QStringLiteral("1234567890"), QStringLiteral("Ali Veli"),
+        QStringLiteral("BAYI1001"), password, address, QString(), wire::commaText(lines));
 }
 
 QVariant rowValue(Server &server, int number, const char *column)
 {
-    return scalar(server.database(),
-                  QStringLiteral("SELECT %1 FROM mail_kutusu WHERE mailno = %2").arg(QString::fromLatin1(column)).arg(number));
+    return scalar(
+        server.database(),
+        QStringLiteral("SELECT %1 FROM mail_kutusu WHERE mailno = %2").arg(QString::fromLatin1(column)).arg(number));
 }
 
 // What --outbox prints for the server's database.
@@ -66,8 +66,8 @@ QString outboxEntry(const QString &listing, int number)
     const qsizetype from = listing.indexOf(start);
     if (from < 0)
         return QString();
-    const qsizetype to = listing.indexOf(QRegularExpression(QStringLiteral("^Mail \\d+$"), QRegularExpression::MultilineOption),
-                                         from + start.size());
+    const qsizetype to = listing.indexOf(
+        QRegularExpression(QStringLiteral("^Mail \\d+$"), QRegularExpression::MultilineOption), from + start.size());
     return listing.mid(from, to < 0 ? -1 : to - from);
 }
 
@@ -127,17 +127,18 @@ void MailerTest::plainMailAndRequestArrive()
     QCOMPARE(first.header("Reply-To"), QStringLiteral("ali@korveloto.example"));
     QCOMPARE(first.header("Message-ID"), QStringLiteral("<korvel-mail-%1@korveloto.example>").arg(plain));
     QVERIFY2(first.body.startsWith(QStringLiteral("iki adet\n5\" jant, acil\n")), qPrintable(first.body));
-    for (const char *line : {"Firma: Yıldız Oto", "Adres: Atatürk Cd. 5", "İlçe/Şehir: Kadıköy / İstanbul",
-                             "Telefon/Fax: 0216 555 11 22", "Vergi Dairesi / No: Kadıköy VD / 1234567890",
-                             "Yetkili: Ali Veli", "Kullanıcı Adı: BAYI1001", "Mail: ali@korveloto.example",
-                             "Bilgisayar ID: PC-1"})
+    for (const char *line :
+         {"Firma: Yıldız Oto", "Adres: Atatürk Cd. 5", "İlçe/Şehir: Kadıköy / İstanbul", "Telefon/Fax: 0216 555 11 22",
+          "Vergi Dairesi / No: Kadıköy VD / 1234567890", "Yetkili: Ali Veli", "Kullanıcı Adı: BAYI1001",
+          "Mail: ali@korveloto.example", "Bilgisayar ID: PC-1"})
         QVERIFY2(first.body.contains(QString::fromUtf8(line) + u'\n') || first.body.endsWith(QString::fromUtf8(line)),
                  line);
 
     const SinkMessage &second = got.at(1);
     QCOMPARE(second.header("Subject"), QStringLiteral("Şifre Değiştirme İsteği"));
     QCOMPARE(second.header("Reply-To"), QStringLiteral("ali.veli+b2b@x.com.tr"));
-    for (const char *line : {"Firma Adı: Yıldız Oto", "Şifre: YeniŞifre9", "Kargo Ambar: Aras", "Kullanıcı Adı: BAYI1001"})
+    for (const char *line :
+         {"Firma Adı: Yıldız Oto", "Şifre: YeniŞifre9", "Kargo Ambar: Aras", "Kullanıcı Adı: BAYI1001"})
         QVERIFY2(second.body.contains(QString::fromUtf8(line)), line);
 
     QCOMPARE(rowValue(server, plain, "durum").toInt(), 1);
@@ -257,8 +258,8 @@ void MailerTest::badOptionsExit_data()
     QTest::newRow("bad sender") << QStringList{"--smtp-from", "b2b"} << "geçersiz mail adresi";
     QTest::newRow("other scheme") << QStringList{"--smtp-url", "http://127.0.0.1:2525"} << "--smtp-url";
     QTest::newRow("user without password") << QStringList{"--smtp-user", "b2b"} << "--smtp-password-file";
-    QTest::newRow("missing password file") << QStringList{"--smtp-user", "b2b", "--smtp-password-file", "/yok/sifre"}
-                                           << "okunamadı";
+    QTest::newRow("missing password file")
+        << QStringList{"--smtp-user", "b2b", "--smtp-password-file", "/yok/sifre"} << "okunamadı";
     QTest::newRow("retry of zero") << QStringList{"--smtp-retry-ms", "0"} << "--smtp-retry-ms";
 }
 
@@ -267,7 +268,8 @@ void MailerTest::badOptionsExit()
     QFETCH(QStringList, args);
     QFETCH(QString, message);
     QProcess p;
-    p.start(QStringLiteral(KORVEL_SERVER_BIN), args << QStringLiteral("--db") << m_dir.filePath(QStringLiteral("never.sqlite")));
+    p.start(QStringLiteral(KORVEL_SERVER_BIN),
+            args << QStringLiteral("--db") << m_dir.filePath(QStringLiteral("never.sqlite")));
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitCode(), 2);
     QVERIFY(p.readAllStandardOutput().isEmpty());
@@ -288,9 +290,10 @@ void MailerTest::twoServersShareOnePostgresOutbox()
     QVERIFY2(!database.isEmpty() && error.isEmpty(), qPrintable(error));
     SmtpSink sink;
     QVERIFY2(sink.start(), qPrintable(sink.errorString()));
-    const QStringList common = QStringList{QStringLiteral("--db"), database, QStringLiteral("--port"),
-                                           QStringLiteral("0"), QStringLiteral("--web-port"), QStringLiteral("0")}
-        + smtpArguments(sink.port());
+    const QStringList common =
+        QStringList{QStringLiteral("--db"),       database,           QStringLiteral("--port"), QStringLiteral("0"),
+                    QStringLiteral("--web-port"), QStringLiteral("0")} +
+        smtpArguments(sink.port());
     testsupport::ChildProcess first, second;
     QVERIFY2(first.start(QStringLiteral(KORVEL_SERVER_BIN), common), qPrintable(first.errorString()));
     QVERIFY2(second.start(QStringLiteral(KORVEL_SERVER_BIN), common), qPrintable(second.errorString()));
