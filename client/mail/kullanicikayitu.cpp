@@ -52,12 +52,8 @@ Tkullanicikayit::Tkullanicikayit(QWidget *AOwner, const platform::TSQLConnection
     sifre = Alan("sifre"); // shown in clear text: the user types the password wanted
     mail = Alan("mail");
     kargoambar = Alan("kargoambar");
-    Button2 = new QPushButton(QStringLiteral("Gönder"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
-    Button1 = new QPushButton(QStringLiteral("Kapat"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
+    Button2 = Dugme("Button2", QStringLiteral("Gönder"));
+    Button1 = Dugme("Button1", QStringLiteral("Kapat"));
 
     auto *izgara = new QGridLayout;
     int satir = 0;

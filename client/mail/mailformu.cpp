@@ -49,12 +49,8 @@ Tmailform::Tmailform(QWidget *AOwner, const platform::TSQLConnection &_c, const 
     konu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     konu->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Label2->setBuddy(konu);
-    Button2 = new QPushButton(QStringLiteral("Gönder"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
-    Button1 = new QPushButton(QStringLiteral("Kapat"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
+    Button2 = Dugme("Button2", QStringLiteral("Gönder"));
+    Button1 = Dugme("Button1", QStringLiteral("Kapat"));
 
     auto *izgara = new QGridLayout(this);
     izgara->addWidget(Label1, 0, 0);

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 
 TMailPenceresi::TMailPenceresi(QWidget *AOwner, const platform::TSQLConnection &_c, const TSonucBilgisi &_b,
@@ -20,6 +21,14 @@ TMailPenceresi::TMailPenceresi(QWidget *AOwner, const platform::TSQLConnection &
 }
 
 TMailPenceresi::~TMailPenceresi() = default;
+
+QPushButton *TMailPenceresi::Dugme(const char *ad, const QString &metin)
+{
+    auto *b = new QPushButton(metin, this);
+    b->setObjectName(QString::fromLatin1(ad));
+    b->setAutoDefault(false);
+    return b;
+}
 
 void TMailPenceresi::OrtalaSahibine()
 {

@@ -6,6 +6,7 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class TSonucBilgisi;
 namespace platform {
 class TSQLConnection;
@@ -23,6 +24,8 @@ public:
 protected:
     TMailPenceresi(QWidget *AOwner, const platform::TSQLConnection &_c, const TSonucBilgisi &_b, const QString &baslik,
                    QSize alan);
+    // A button of the bottom strip; Enter in a field never presses it.
+    QPushButton *Dugme(const char *ad, const QString &metin);
     // Centres the window on its owner (the owner's screen when it has none).
     void OrtalaSahibine();
 

@@ -49,6 +49,16 @@ QVariant rowValue(Server &server, int number, const char *column)
         QStringLiteral("SELECT %1 FROM mail_kutusu WHERE mailno = %2").arg(QString::fromLatin1(column)).arg(number));
 }
 
+// A sink (with `sinkArguments`) and a server that delivers to it; empty when both run.
+QString startWithSink(SmtpSink &sink, Server &server, const QStringList &sinkArguments = {})
+{
+    if (!sink.start(0, sinkArguments))
+        return sink.errorString();
+    QString error;
+    server.start(&error, smtpArguments(sink.port()));
+    return error;
+}
+
 // What --outbox prints for the server's database.
 QString outbox(const QString &database)
 {
@@ -95,10 +105,9 @@ private Q_SLOTS:
 void MailerTest::plainMailAndRequestArrive()
 {
     SmtpSink sink;
-    QVERIFY2(sink.start(), qPrintable(sink.errorString()));
     Server server;
-    QString error;
-    QVERIFY2(server.start(&error, smtpArguments(sink.port())), qPrintable(error));
+    const QString problem = startWithSink(sink, server);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const std::unique_ptr<TSonucBilgisi> account = server.session(customer);
     QVERIFY(account);
     const QString accountPassword = account->SIFRE();
@@ -174,12 +183,11 @@ void MailerTest::waitsWhileTheMailServerIsDown()
 void MailerTest::retriesAfterTemporaryRefusals()
 {
     SmtpSink sink;
-    QVERIFY2(sink.start(0, {QStringLiteral("--refuse"), QStringLiteral("451"), QStringLiteral("--count"),
-                            QStringLiteral("2")}),
-             qPrintable(sink.errorString()));
     Server server;
-    QString error;
-    QVERIFY2(server.start(&error, smtpArguments(sink.port())), qPrintable(error));
+    const QString problem = startWithSink(
+        sink, server,
+        {QStringLiteral("--refuse"), QStringLiteral("451"), QStringLiteral("--count"), QStringLiteral("2")});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const int number = sendPlain(server.proxy(), QStringLiteral("Üçüncüde"), {QStringLiteral("satır")});
     QTRY_COMPARE_WITH_TIMEOUT(rowValue(server, number, "durum").toInt(), 1, 20000);
     QCOMPARE(rowValue(server, number, "deneme").toInt(), 3);
@@ -189,12 +197,11 @@ void MailerTest::retriesAfterTemporaryRefusals()
 void MailerTest::permanentRefusalIsKept()
 {
     SmtpSink sink;
-    QVERIFY2(sink.start(0, {QStringLiteral("--refuse"), QStringLiteral("550"), QStringLiteral("--count"),
-                            QStringLiteral("1")}),
-             qPrintable(sink.errorString()));
     Server server;
-    QString error;
-    QVERIFY2(server.start(&error, smtpArguments(sink.port())), qPrintable(error));
+    const QString problem = startWithSink(
+        sink, server,
+        {QStringLiteral("--refuse"), QStringLiteral("550"), QStringLiteral("--count"), QStringLiteral("1")});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const int refused = sendPlain(server.proxy(), QStringLiteral("Reddedilen"), {QStringLiteral("satır")});
     QTRY_COMPARE_WITH_TIMEOUT(rowValue(server, refused, "durum").toInt(), 2, 20000);
     // The next mail goes through; the refused one is not tried again.
@@ -233,10 +240,9 @@ void MailerTest::survivesRestartWithoutSmtp()
 void MailerTest::silentMailServerDoesNotHoldTheServer()
 {
     SmtpSink sink;
-    QVERIFY2(sink.start(0, {QStringLiteral("--silent")}), qPrintable(sink.errorString()));
     Server server;
-    QString error;
-    QVERIFY2(server.start(&error, smtpArguments(sink.port())), qPrintable(error));
+    const QString problem = startWithSink(sink, server, {QStringLiteral("--silent")});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const int number = sendPlain(server.proxy(), QStringLiteral("Cevapsız"), {QStringLiteral("satır")});
     QVERIFY(number > 0);
     // Both answer while the mailer waits for the silent mail server.

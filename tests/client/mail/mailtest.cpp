@@ -1,7 +1,11 @@
 #include "mailtest.h"
 
+#include "dialogs.h"
 #include "sepetdb.h"
 #include "sqlconnection.h"
+#include "unit1.h"
+
+#include <QTest>
 
 namespace mailtest {
 
@@ -19,6 +23,23 @@ std::unique_ptr<platform::TSQLConnection> YanSunucu::baglanti(const platform::TS
     auto c = bagc.Clone();
     c->SetPort(QString::number(m_process.port()));
     return c;
+}
+
+PencereTesti::~PencereTesti() = default;
+
+QString PencereTesti::anaPencereyiAc()
+{
+    platform::SetBeepHook([](unsigned) {});
+    if (!m_server.baslat())
+        return m_server.hata();
+    if (!m_server.kullaniciSec(0))
+        return m_server.hata();
+    m_form = anapencere::ac(0);
+    if (!m_form)
+        return QStringLiteral("no main window");
+    if (!QTest::qWaitFor([&] { return m_form->AcilisSirasiBitti(); }, 20000))
+        return QStringLiteral("the start-up sequence did not end");
+    return QString();
 }
 
 int mailSayisi()

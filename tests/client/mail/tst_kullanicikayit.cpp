@@ -45,7 +45,7 @@ void doldur(Tkullanicikayit &w)
 
 } // namespace
 
-class TestKullaniciKayit : public QObject {
+class TestKullaniciKayit : public PencereTesti {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -61,25 +61,14 @@ private Q_SLOTS:
 private:
     std::unique_ptr<Tkullanicikayit> ac(const platform::TSQLConnection &c)
     {
-        std::unique_ptr<Tkullanicikayit> w(Tkullanicikayit::Ac(m_form.get(), c, *m_form->sbilgi));
-        // Shown without modality, so the dialog helper finds the message boxes above it.
-        w->setWindowModality(Qt::NonModal);
-        w->show();
-        return w;
+        return goster(Tkullanicikayit::Ac(m_form.get(), c, *m_form->sbilgi));
     }
-
-    anapencere::Sunucu m_server;
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TestKullaniciKayit::initTestCase()
 {
-    platform::SetBeepHook([](unsigned) {});
-    QVERIFY2(m_server.baslat(), qPrintable(m_server.hata()));
-    QVERIFY(m_server.kullaniciSec(0));
-    m_form = anapencere::ac(0);
-    QVERIFY(m_form);
-    QVERIFY(QTest::qWaitFor([&] { return m_form->AcilisSirasiBitti(); }, 20000));
+    const QString sorun = anaPencereyiAc();
+    QVERIFY2(sorun.isEmpty(), qPrintable(sorun));
 }
 
 void TestKullaniciKayit::acilis()

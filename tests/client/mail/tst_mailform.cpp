@@ -27,7 +27,7 @@ const QString Basarisiz = QStringLiteral("Mail Göndermede Hata\r\nLütfen Tekra
 
 } // namespace
 
-class TestMailForm : public QObject {
+class TestMailForm : public PencereTesti {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -44,11 +44,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<Tmailform> ac(const platform::TSQLConnection &c)
     {
-        std::unique_ptr<Tmailform> w(Tmailform::Ac(m_form.get(), c, *m_form->sbilgi));
-        // Shown without modality, so the dialog helper finds the message boxes above it.
-        w->setWindowModality(Qt::NonModal);
-        w->show();
-        return w;
+        return goster(Tmailform::Ac(m_form.get(), c, *m_form->sbilgi));
     }
     // Types the texts, presses "Gönder" and answers the one message with `mesaj`.
     void gonder(Tmailform &w, const QString &baslik, const QString &govde, const QString &baslikKutusu,
@@ -62,19 +58,12 @@ private:
         KORVEL_VERIFY_DIALOGS(dialogs);
         QTRY_VERIFY(!w.Gonderiliyor());
     }
-
-    anapencere::Sunucu m_server;
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TestMailForm::initTestCase()
 {
-    platform::SetBeepHook([](unsigned) {});
-    QVERIFY2(m_server.baslat(), qPrintable(m_server.hata()));
-    QVERIFY(m_server.kullaniciSec(0));
-    m_form = anapencere::ac(0);
-    QVERIFY(m_form);
-    QVERIFY(QTest::qWaitFor([&] { return m_form->AcilisSirasiBitti(); }, 20000));
+    const QString sorun = anaPencereyiAc();
+    QVERIFY2(sorun.isEmpty(), qPrintable(sorun));
 }
 
 void TestMailForm::pencere()
