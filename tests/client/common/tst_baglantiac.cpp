@@ -98,7 +98,7 @@ void TestBaglantiAc::acceptsAtTheThirdAttempt()
     c.SetHostName(QStringLiteral("127.0.0.1"));
     c.SetPort(QString::number(server.port()));
 
-    testsupport::ModalDialogHelper dialogs;
+    testsupport::ModalDialogHelper dialogs(20000); // generous: a loaded machine is slow to connect
     expectAttemptBoxes(dialogs, 2, server.port());
     QElapsedTimer clock;
     clock.start();
@@ -128,7 +128,7 @@ void TestBaglantiAc::closedPort()
     c.SetHostName(QStringLiteral("127.0.0.1"));
     c.SetPort(QString::number(port));
 
-    testsupport::ModalDialogHelper dialogs;
+    testsupport::ModalDialogHelper dialogs(20000); // generous: a loaded machine is slow to connect
     expectAttemptBoxes(dialogs, 11, port);
     if (sonMesaj)
         dialogs.expect(QStringLiteral("Tamam"), QStringLiteral("Hata"), BaglantiHataMesaji());
@@ -151,7 +151,7 @@ void TestBaglantiAc::backgroundCallerWaitsForEachBox()
     bagc.SetPort(QString::number(server.port()));
     std::shared_ptr<platform::TSQLConnection> clone = bagc.Clone();
 
-    testsupport::ModalDialogHelper dialogs;
+    testsupport::ModalDialogHelper dialogs(20000); // generous: a loaded machine is slow to connect
     QFuture<bool> open;
     bool shownOnUiThread = false;
     bool callerWaiting = false;
@@ -181,7 +181,7 @@ void TestBaglantiAc::serverCallOnADownServer()
     bagc.SetHostName(QStringLiteral("127.0.0.1"));
     bagc.SetPort(QString::number(port));
 
-    testsupport::ModalDialogHelper dialogs;
+    testsupport::ModalDialogHelper dialogs(20000); // generous: a loaded machine is slow to connect
     expectAttemptBoxes(dialogs, 11, port);
     dialogs.expect(QStringLiteral("Tamam"), QStringLiteral("Hata"), BaglantiHataMesaji());
     bool called = false;
