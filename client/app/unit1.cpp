@@ -14,6 +14,7 @@
 #include "kampanyalisayfasi.h"
 #include "kullanicikayitu.h"
 #include "mailformu.h"
+#include "oncekisiparislersayfasi.h"
 #include "oturum.h"
 #include "proxim.h"
 #include "sanalpossayfasi.h"
@@ -102,13 +103,6 @@ TForm1::~TForm1() = default;
 
 void TForm1::buildDataModules()
 {
-    ONCEKILER = new TClientDataSet(this);
-    ONCEKILER->setObjectName(QStringLiteral("ONCEKILER"));
-    DataSource_ONCEKI = new TDataSource(ONCEKILER, this);
-    DataSource_ONCEKI->setObjectName(QStringLiteral("DataSource_ONCEKI"));
-    poponceki = new QMenu(this);
-    poponceki->setObjectName(QStringLiteral("poponceki"));
-
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
@@ -130,14 +124,14 @@ void TForm1::buildPages(QWidget *parent)
     sTabSheetduyuru = new TDuyurularSayfasi(*this, gifduyuru);
     sccariekstre = new TCariEkstreSayfasi(*this, gifekstre);
     ss = new TSanalPosSayfasi(*this);
-    m_sayfalar = {sstoklistesi, ssepet, syeniler, skampanyali, sTabSheetduyuru, sccariekstre, ss};
+    sonceki = new TOncekiSiparislerSayfasi(*this, gifoncekiler);
+    m_sayfalar = {sstoklistesi, ssepet, syeniler, skampanyali, sTabSheetduyuru, sccariekstre, ss, sonceki};
     // Pages whose content comes with their own windows.
     auto bosSayfa = [](const char *ad) {
         auto *sayfa = new QWidget;
         sayfa->setObjectName(QString::fromLatin1(ad));
         return sayfa;
     };
-    sonceki = bosSayfa("sonceki");
     sTabbakiyeler = bosSayfa("sTabbakiyeler");
 
     const struct {
@@ -321,6 +315,11 @@ QString TForm1::ExcelDosyasiSor()
 void TForm1::HizliSiparisAc(const QString &metin)
 {
     THizliSiparis::Ac(*this, this, metin);
+}
+
+void TForm1::SiparisHareketleriGoster(int stokno)
+{
+    sonceki->SiparisHareketleriGoster(stokno);
 }
 
 // ------------------------------------------------------------------ menu and leaving

@@ -25,6 +25,7 @@ class TCariEkstreSayfasi;
 class TDuyurularSayfasi;
 class TGifResim;
 class TKampanyaliSayfasi;
+class TOncekiSiparislerSayfasi;
 class TOturum;
 class TSekmeSayfasi;
 class TSanalPosSayfasi;
@@ -87,7 +88,7 @@ public:
     QTabWidget *sPageControl1 = nullptr;
     TStokListesiSayfasi *sstoklistesi = nullptr;
     TSepetSayfasi *ssepet = nullptr;
-    QWidget *sonceki = nullptr;
+    TOncekiSiparislerSayfasi *sonceki = nullptr;
     TCariEkstreSayfasi *sccariekstre = nullptr;
     TYeniStoklarSayfasi *syeniler = nullptr;
     TKampanyaliSayfasi *skampanyali = nullptr;
@@ -108,10 +109,6 @@ public:
     TGridStyle cxStyle4;
     TGridStyle cxStyle5;
 
-    // Datasets and menus of the order-history page, whose page comes later.
-    TClientDataSet *ONCEKILER = nullptr;
-    TDataSource *DataSource_ONCEKI = nullptr;
-    QMenu *poponceki = nullptr;
     QFileDialog *SaveDialog1 = nullptr;
 
     // Adapts columns, tabs and menus to the user kind of the session record.
@@ -131,6 +128,7 @@ public:
     void AramaKutusunaDon() override;
     QString ExcelDosyasiSor() override;
     void HizliSiparisAc(const QString &metin) override;
+    void SiparisHareketleriGoster(int stokno) override;
 
 public Q_SLOTS:
     void M1Click();

@@ -181,7 +181,14 @@ void TStokListesiSayfasi::S2Click()
     cxGrid1DBTableView1DblClick();
 }
 
-// The item's order movements and its stock movements come with their windows; until then
-// these open nothing.
-void TStokListesiSayfasi::S3Click() {}
+void TStokListesiSayfasi::S3Click()
+{
+    const int kayit = cxGrid1DBTableView1->FocusedRecordIndex();
+    const TField *stokno = stok->Active() ? stok->FindField(QStringLiteral("STOK_STOKNO")) : nullptr;
+    if (kayit < 0 || kayit >= stok->RecordCount() || !stokno)
+        return;
+    Ana().SiparisHareketleriGoster(int(stokno->AsLargeIntAt(kayit)));
+}
+
+// The item's stock movements come with their window; until then this opens nothing.
 void TStokListesiSayfasi::StokHareketleri1Click() {}

@@ -42,4 +42,8 @@ public:
     // Opens the quick order with the lines of `metin` (a paste of several lines) taken in;
     // an empty text just opens it.
     virtual void HizliSiparisAc(const QString &metin) = 0;
+
+    // Shows the order movements of the session's account for stock item `stokno`, or of
+    // every item for 0.
+    virtual void SiparisHareketleriGoster(int stokno) = 0;
 };

@@ -47,6 +47,9 @@ void hucreKur(TGridColumn &c, THucre h)
         c.SetKind(TCellKind::Label);
         c.SetAlignment(Qt::AlignCenter);
         return;
+    case THucre::Not:
+        c.SetKind(TCellKind::Memo);
+        return;
     case THucre::Secim:
         c.SetKind(TCellKind::CheckBox);
         c.SetCheckValues(1, 0);

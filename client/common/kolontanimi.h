@@ -18,6 +18,7 @@ enum class THucre {
     Yazi,         // read-only label
     OrtaliDuz,    // as the grid shows the value, centred
     OrtaliYazi,   // label, centred
+    Not,          // memo: word-wrapped from the top
     Secim,        // check box storing 1/0, no header filter
     Durum,        // stock status pictures 0-5
     Resim,        // picture flag: only 1 shows the camera

@@ -12,6 +12,7 @@
 //   };
 //   y.Baslik = [this](const TClientDataSet &d, bool hata) { ... };
 //   SekmeYukle(y);          // a TSekmeSayfasi member: supplies the session context
+#include "sunucucagrisi.h"
 #include "table.h"
 
 #include <functional>
@@ -25,6 +26,9 @@ class TGridView;
 class TServerMethods1Client;
 class TOturum;
 class TSonucBilgisi;
+namespace platform {
+class TSQLConnection;
+}
 
 struct TSekmeYukleme {
     QWidget *Grid = nullptr;        // disabled while loading
@@ -61,6 +65,12 @@ struct TPencereYukleme {
     // could not be opened (its messages have been shown). A raising call shows its text
     // as an error instead and Goster does not run.
     std::function<void(bool baglandi)> Goster;
+    // How the connection is opened; with Duz a failure to open is shown like a raising call.
+    TBaglantiMesaji Acilis = TBaglantiMesaji::Son;
+    // The connection to call over; nullptr: a fresh clone of the session's.
+    std::shared_ptr<platform::TSQLConnection> Baglanti;
+    // Optional, UI thread: runs first in the continuation, whatever the outcome.
+    std::function<void()> Bitti;
 };
 
 void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const TOturum &oturum);

@@ -46,6 +46,7 @@ public:
         return {};
     }
     void HizliSiparisAc(const QString &) override { calls << QStringLiteral("HizliSiparisAc"); }
+    void SiparisHareketleriGoster(int stokno) override { calls << QStringLiteral("SiparisHareketleri %1").arg(stokno); }
 
     QStringList calls;
 

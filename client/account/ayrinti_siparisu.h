@@ -1,0 +1,45 @@
+#pragma once
+// The order detail window: one order's lines, its footer information and the totals
+// worked out from the lines.
+#include <QDialog>
+#include <memory>
+
+class QFileDialog;
+class QPushButton;
+class TClientDataSet;
+class TDataSource;
+class TGridView;
+class TSiparisDipAlani;
+class TSiparisDipAyrinti;
+
+class Tayrinti_siparis : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tayrinti_siparis(QWidget *parent = nullptr);
+    ~Tayrinti_siparis() override;
+
+    // The totals of the lines of `sepet` into the totals area, then DipGoster.
+    void SepetHesapla();
+    // The footer `asagi` into the footer area, then the window's size and place.
+    void DipGoster();
+
+    TClientDataSet *sepet = nullptr;
+    TDataSource *DataSource1 = nullptr;
+    QWidget *cxGrid2 = nullptr;
+    TGridView *cxGridDBTableView1 = nullptr;
+    // The order's footer; empty fields when the server had none.
+    std::unique_ptr<TSiparisDipAyrinti> asagi;
+    TSiparisDipAlani *Dip = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QFileDialog *SaveDialog1 = nullptr;
+
+public Q_SLOTS:
+    void Button1Click();
+    void Button2Click();
+    void cxGrid2Resize();
+
+private:
+    void FormCreate();
+    void FormDestroy();
+};
