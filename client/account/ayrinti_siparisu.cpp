@@ -42,7 +42,6 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget *parent) : QDialog(parent)
     Dip->Dugmeler->addStretch(1);
     ana->addWidget(Dip);
 
-    SaveDialog1 = ExcelDialoguKur(this);
     connect(Button1, &QPushButton::clicked, this, &Tayrinti_siparis::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Tayrinti_siparis::Button2Click);
     connect(cxGridDBTableView1, &TGridView::Resized, this, &Tayrinti_siparis::cxGrid2Resize);
@@ -91,6 +90,9 @@ void Tayrinti_siparis::Button1Click()
 
 void Tayrinti_siparis::Button2Click()
 {
+    // Made on first use: building a file dialog costs more than the rest of the window.
+    if (!SaveDialog1)
+        SaveDialog1 = ExcelDialoguKur(this);
     ExcelKaydet(this, *SaveDialog1, *cxGridDBTableView1);
 }
 

@@ -28,6 +28,7 @@ QPlainTextEdit *notKutusu(QWidget *parent, const char *ad)
     m->setObjectName(QString::fromLatin1(ad));
     m->setReadOnly(true);
     m->setMaximumHeight(90);
+    m->setMinimumWidth(220);
     return m;
 }
 
@@ -55,6 +56,7 @@ TSiparisDipAlani::TSiparisDipAlani(QWidget *parent) : QWidget(parent)
     bilgi(QStringLiteral("Kargo:"), _kargo, "_kargo");
     bilgi(QStringLiteral("Veren:"), _veren, "_veren");
     auto *notlar = new QFormLayout;
+    notlar->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     _sizin = notKutusu(GroupBox1, "_sizin");
     _bizim = notKutusu(GroupBox1, "_bizim");
     notlar->addRow(etiket(GroupBox1, nullptr, QStringLiteral("Mesajınız:")), _sizin);

@@ -44,7 +44,6 @@ Ttumsiparisler::Ttumsiparisler(QWidget *parent) : QDialog(parent)
     dugmeler->addWidget(Button1);
     ana->addLayout(dugmeler);
 
-    SaveDialog1 = ExcelDialoguKur(this);
     connect(Button1, &QPushButton::clicked, this, &Ttumsiparisler::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Ttumsiparisler::Button2Click);
 }
@@ -81,5 +80,8 @@ void Ttumsiparisler::Button1Click()
 
 void Ttumsiparisler::Button2Click()
 {
+    // Made on first use: building a file dialog costs more than the rest of the window.
+    if (!SaveDialog1)
+        SaveDialog1 = ExcelDialoguKur(this);
     ExcelKaydet(this, *SaveDialog1, *cxGrid1DBTableView1);
 }

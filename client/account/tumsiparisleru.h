@@ -45,7 +45,7 @@ public:
     TGridView *cxGrid1DBTableView1 = nullptr;
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
-    QFileDialog *SaveDialog1 = nullptr;
+    QFileDialog *SaveDialog1 = nullptr; // made when "Excel Kaydet" is first pressed
 
 public Q_SLOTS:
     void Button1Click();

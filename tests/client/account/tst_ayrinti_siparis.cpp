@@ -53,7 +53,10 @@ QStringList toplamYazilari(const Tayrinti_siparis &w)
 class TestAyrintiSiparis : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { platform::SetBeepHook([](unsigned) {}); }
+    void initTestCase()
+    {
+        platform::SetBeepHook([](unsigned) {});
+    }
     void toplamlar_data();
     void toplamlar();
     void dip_data();
@@ -127,8 +130,8 @@ void TestAyrintiSiparis::dip()
     }
     w.SepetHesapla();
     const TSiparisDipAlani &d = *w.Dip;
-    const QStringList etiketler{d._sipdurun->text(), d._teslimcinsi->text(), d._kargocinsi->text(), d._kargo->text(),
-                                d._veren->text(), d._sizin->toPlainText()};
+    const QStringList etiketler{d._sipdurun->text(), d._teslimcinsi->text(), d._kargocinsi->text(),
+                                d._kargo->text(),    d._veren->text(),       d._sizin->toPlainText()};
     const QStringList dolu{"Sevk Edildi", "Kargo", "Alıcı Ödemeli", "Hızlı Kargo", "Ali", "Acele"};
     QCOMPARE(etiketler, dipVar ? dolu : QStringList(6, QString()));
     QCOMPARE(d._bizim->toPlainText(), bizim);
@@ -221,8 +224,8 @@ void TestAyrintiSiparis::gorunumler()
 void TestAyrintiSiparis::hareketRolleri_data()
 {
     QTest::addColumn<int>("tip");
-    QTest::addColumn<bool>("eldeki");  // shown and offered
-    QTest::addColumn<bool>("durum");   // shown
+    QTest::addColumn<bool>("eldeki"); // shown and offered
+    QTest::addColumn<bool>("durum");  // shown
     QTest::addColumn<bool>("durumSunulur");
     QTest::newRow("customer") << 0 << false << true << true;
     QTest::newRow("staff") << 1 << true << true << true;

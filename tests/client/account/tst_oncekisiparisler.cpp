@@ -73,8 +73,7 @@ int bosPort()
 }
 
 // Runs `eylem` with the main window's connection pointed at `port`.
-template <typename Fn>
-void portIle(TForm1 &f, int port, Fn &&eylem)
+template <typename Fn> void portIle(TForm1 &f, int port, Fn &&eylem)
 {
     const QString eski = f.bagc->Port();
     f.bagc->SetPort(QString::number(port));
@@ -131,8 +130,12 @@ void TestOncekiSiparisler::initTestCase()
     QCOMPARE(m_stoklar.size(), 3);
     const int a = m_stoklar[0], b = m_stoklar[1], c = m_stoklar[2];
     m_siparisler = siparisleriKur(m_carino, {
-                                                {"2026-11-01", 5, "Acele", "Kargoya verildi.",
-                                                 "Eksik ürünler tedarikte.", {{a, 2, 100.004, 10}, {b, 1, 50.006, 0}}},
+                                                {"2026-11-01",
+                                                 5,
+                                                 "Acele",
+                                                 "Kargoya verildi.",
+                                                 "Eksik ürünler tedarikte.",
+                                                 {{a, 2, 100.004, 10}, {b, 1, 50.006, 0}}},
                                                 {"2026-11-05", 2, "", "", "   ", {{a, 3, 30, 0}}},
                                                 {"2026-10-01", 7, "", "", "", {{c, 1, 10, 0}}},
                                             });
@@ -159,8 +162,8 @@ void TestOncekiSiparisler::satirlarVeKolonlar()
     }
     const QStringList alanlar = f.sonceki->ONCEKILER->FieldNames();
     // Hidden: internal, or offered in the chooser.
-    const QList<QPair<const char *, bool>> gizli{{"CARINO", false},  {"KUR", false},     {"KURTL", false},
-                                                {"VERENIDNO", false}, {"CARIKOD", true}, {"CARIADI", true}};
+    const QList<QPair<const char *, bool>> gizli{{"CARINO", false},    {"KUR", false},    {"KURTL", false},
+                                                 {"VERENIDNO", false}, {"CARIKOD", true}, {"CARIADI", true}};
     for (const auto &[alan, sunulur] : gizli) {
         const TGridColumn *c = v.ColumnByFieldName(QString::fromLatin1(alan));
         QVERIFY(alanlar.contains(QString::fromLatin1(alan)));
@@ -286,7 +289,10 @@ void TestOncekiSiparisler::odakYoksaAcilmaz()
     Q_EMIT f.sonceki->cxGridDBTableView2->DblClick();
     hicPencereYok();
     m_siparisler = siparisleriKur(m_carino, {
-                                                {"2026-11-01", 5, "Acele", "Kargoya verildi.",
+                                                {"2026-11-01",
+                                                 5,
+                                                 "Acele",
+                                                 "Kargoya verildi.",
                                                  "Eksik ürünler tedarikte.",
                                                  {{m_stoklar[0], 2, 100.004, 10}, {m_stoklar[1], 1, 50.006, 0}}},
                                                 {"2026-11-05", 2, "", "", "   ", {{m_stoklar[0], 3, 30, 0}}},
@@ -377,8 +383,8 @@ void TestOncekiSiparisler::hareketler()
         for (int i = 0; i < d.RecordCount(); ++i)
             QVERIFY(!stokno || d.FieldByName(QStringLiteral("STOK_STOKNO"))->AsLargeIntAt(i) == stokno);
         const TGridView &v = *p->cxGrid1DBTableView1;
-        QCOMPARE(v.FooterText(v.ColumnByFieldName(QStringLiteral("MIKTAR"))), stokno ? QStringLiteral("6,00")
-                                                                                    : QStringLiteral("7,00"));
+        QCOMPARE(v.FooterText(v.ColumnByFieldName(QStringLiteral("MIKTAR"))),
+                 stokno ? QStringLiteral("6,00") : QStringLiteral("7,00"));
         QVERIFY(!QApplication::overrideCursor());
     };
     dialogs.expect(kapat);
