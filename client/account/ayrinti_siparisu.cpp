@@ -8,6 +8,7 @@
 #include "sekmesayfasi.h"
 #include "siparisdipalani.h"
 #include "siparissatirlari.h"
+#include "tekrarsiparis.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -37,13 +38,18 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget *parent) : QDialog(parent)
     Button2->setObjectName(QStringLiteral("Button2"));
     Button1 = new QPushButton(QStringLiteral("Kapat"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
+    TekrarSiparis = new QPushButton(QStringLiteral("Tekrar Sipariş"), this);
+    TekrarSiparis->setObjectName(QStringLiteral("TekrarSiparis"));
+    TekrarSiparis->setEnabled(false);
     Dip->Dugmeler->addWidget(Button2);
+    Dip->Dugmeler->addWidget(TekrarSiparis);
     Dip->Dugmeler->addWidget(Button1);
     Dip->Dugmeler->addStretch(1);
     ana->addWidget(Dip);
 
     connect(Button1, &QPushButton::clicked, this, &Tayrinti_siparis::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Tayrinti_siparis::Button2Click);
+    connect(TekrarSiparis, &QPushButton::clicked, this, &Tayrinti_siparis::TekrarSiparisClick);
     connect(cxGridDBTableView1, &TGridView::Resized, this, &Tayrinti_siparis::cxGrid2Resize);
     FormCreate();
 }
@@ -66,6 +72,7 @@ void Tayrinti_siparis::FormDestroy()
 void Tayrinti_siparis::SepetHesapla()
 {
     Dip->ToplamlariGoster(SiparisToplamHesapla(*sepet));
+    TekrarSiparis->setEnabled(Ana && sepet->Active() && !sepet->IsEmpty());
     DipGoster();
 }
 
@@ -94,6 +101,12 @@ void Tayrinti_siparis::Button2Click()
     if (!SaveDialog1)
         SaveDialog1 = ExcelDialoguKur(this);
     ExcelKaydet(this, *SaveDialog1, *cxGridDBTableView1);
+}
+
+void Tayrinti_siparis::TekrarSiparisClick()
+{
+    if (Ana)
+        TekrarSiparisVer(*Ana, this, TekrarSatirlari(*sepet));
 }
 
 void Tayrinti_siparis::cxGrid2Resize()

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <memory>
 
+class IAnaPencere;
 class QFileDialog;
 class QPushButton;
 class TClientDataSet;
@@ -19,6 +20,7 @@ public:
     ~Tayrinti_siparis() override;
 
     // The totals of the lines of `sepet` into the totals area, then DipGoster.
+    // "Tekrar Sipariş" follows whether there are lines.
     void SepetHesapla();
     // The footer `asagi` into the footer area, then the window's size and place.
     void DipGoster();
@@ -32,11 +34,16 @@ public:
     TSiparisDipAlani *Dip = nullptr;
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
+    // "Tekrar Sipariş": the order's lines into the cart again; usable with lines and `Ana`.
+    QPushButton *TekrarSiparis = nullptr;
+    // The main window the cart belongs to; nullptr leaves "Tekrar Sipariş" disabled.
+    IAnaPencere *Ana = nullptr;
     QFileDialog *SaveDialog1 = nullptr; // made when "Excel Kaydet" is first pressed
 
 public Q_SLOTS:
     void Button1Click();
     void Button2Click();
+    void TekrarSiparisClick();
     void cxGrid2Resize();
 
 private:

@@ -158,6 +158,7 @@ void TOncekiSiparislerSayfasi::SiparisAc(int idno)
         if (!baglandi)
             return;
         Tayrinti_siparis pencere(window());
+        pencere.Ana = &Ana();
         pencere.sepet->LoadFromTable(std::move(veri->satirlar));
         OndalikBicimle(*pencere.sepet);
         if (veri->dip)

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTest>
 #include <QTimer>
 
@@ -109,6 +110,9 @@ void ModalDialogHelper::poll()
     QWidget *dialog = QApplication::activeModalWidget();
     // The dialog just answered stays up until its queued button click has run.
     if (dialog && dialog == m_lastAnswered && (m_clickPending || m_lastStaysOpen))
+        dialog = nullptr;
+    // A progress dialog asks nothing: it closes itself when its work ends.
+    if (qobject_cast<QProgressDialog *>(dialog))
         dialog = nullptr;
     if (dialog && dialog->isVisible()) {
         answer(dialog);

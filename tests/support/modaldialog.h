@@ -8,7 +8,8 @@
 //
 // Several expect() calls form a chain answered in order, also when the dialogs come from
 // nested event loops. The helper polls QApplication::activeModalWidget() with a timer, so it
-// works while the action blocks in QDialog::exec().
+// works while the action blocks in QDialog::exec(). Progress dialogs are not answered: they
+// close themselves.
 #include <QElapsedTimer>
 #include <QList>
 #include <QMetaType>

@@ -12,6 +12,9 @@
 #include "modaldialog.h"
 #include "oncekisiparislersayfasi.h"
 #include "pencerefixture.h"
+#include "proxim.h"
+#include "sepetdb.h"
+#include "sepetsayfasi.h"
 #include "siparisdb.h"
 #include "siparisdipalani.h"
 #include "sqlconnection.h"
@@ -27,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QThreadPool>
@@ -106,6 +110,7 @@ private Q_SLOTS:
     void hareketler_data();
     void hareketler();
     void hareketBaglantiYok();
+    void tekrarSiparis();
     void cleanupTestCase() { m_form.reset(); }
 
 private:
@@ -425,6 +430,52 @@ void TestOncekiSiparisler::hareketBaglantiYok()
     });
     hicPencereYok();
     QCOMPARE(dialogs.seen().size(), 1);
+}
+
+void TestOncekiSiparisler::tekrarSiparis()
+{
+    // Twice the same order: the first run adds its two items, the second raises their
+    // lines instead of adding them again.
+    TForm1 &f = *m_form;
+    QVERIFY(carttest::sepetiKur(m_carino, {}));
+    const QList<int> idler =
+        siparisleriKur(m_carino, {{"2026-11-01", 7, "", "", "", {{m_stoklar[0], 2, 20, 0}, {m_stoklar[1], 1, 5, 0}}}});
+    QCOMPARE(idler.size(), 1);
+    Tayrinti_siparis w(&f);
+    {
+        auto baglanti = f.bagc->Clone();
+        baglanti->Open();
+        TServerMethods1Client proxy(baglanti.get());
+        w.sepet->LoadFromTable(proxy.SiparisAyrintisi2(m_carino, idler[0]));
+    }
+    w.SepetHesapla();
+    QVERIFY(!w.TekrarSiparis->isEnabled()); // no main window, no cart
+    w.Ana = &f;
+    w.SepetHesapla();
+    QVERIFY(w.TekrarSiparis->isEnabled());
+    const QString satirSayisi = QStringLiteral("SELECT COUNT(*) FROM sepet WHERE carino = %1").arg(m_carino);
+    const QString miktarlar =
+        QStringLiteral("SELECT miktar FROM sepet WHERE carino = %1 ORDER BY stokno").arg(m_carino);
+    QVariantList ilk;
+    for (int tur = 0; tur < 2; ++tur) {
+        testsupport::ModalDialogHelper dialogs(20000);
+        dialogs.expect(QStringLiteral("Evet"), QStringLiteral("Soru"),
+                       QStringLiteral("Bu siparişin satırları sepete eklensin mi ?"));
+        dialogs.expect(QStringLiteral("Tamam"), QStringLiteral("Bilgi"), QStringLiteral("2 satır sepete eklendi."));
+        w.TekrarSiparis->click();
+        KORVEL_VERIFY_DIALOGS(dialogs);
+        QCOMPARE(carttest::sorgu(satirSayisi).value(0).toInt(), 2);
+        const QVariantList m = carttest::sorgu(miktarlar);
+        if (tur == 0) {
+            ilk = m;
+            QVERIFY(m.value(0).toDouble() >= 2 && m.value(1).toDouble() >= 1);
+        } else {
+            QCOMPARE(m.value(0).toDouble(), 2 * ilk.value(0).toDouble());
+            QCOMPARE(m.value(1).toDouble(), 2 * ilk.value(1).toDouble());
+        }
+    }
+    // The cart page follows.
+    QTRY_COMPARE_WITH_TIMEOUT(f.ssepet->sepet->RecordCount(), 2, 20000);
 }
 
 KORVEL_TEST_MAIN(TestOncekiSiparisler)
