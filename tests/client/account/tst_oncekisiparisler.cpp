@@ -282,6 +282,15 @@ void TestOncekiSiparisler::dipHesapSifirIleIstenir()
     const QJsonArray satirlar = canned.parametreler(QStringLiteral("SiparisAyrintisi2")).value(0);
     QCOMPARE(satirlar.at(0).toInt(), m_carino);
     QCOMPARE(satirlar.at(1).toInt(), m_siparisler[2]);
+
+    // A call the server refuses: its text as an error, and no window.
+    canned.cevap(QStringLiteral("SiparisAyrintisi2"), carttest::hata("Sipariş bulunamadı."));
+    dialogs.expect(QStringLiteral("Tamam"), QStringLiteral("Hata"), QStringLiteral("Sipariş bulunamadı."));
+    portIle(f, canned.server.port(), [&] {
+        f.sonceki->S1->trigger();
+        KORVEL_VERIFY_DIALOGS(dialogs);
+    });
+    hicPencereYok();
 }
 
 void TestOncekiSiparisler::odakYoksaAcilmaz()
