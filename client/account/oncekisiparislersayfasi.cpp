@@ -42,13 +42,7 @@ void OncekilerGorunumuKur(TGridView &v)
                                 {"VERENINNOTU", "Verenin Notu", true, true, 1, THucre::Not},
                                 {"ALANNOTU", "Alanın Notu", true, true, 1, THucre::Not},
                             });
-    v.SetReadOnly(true);
-    v.SetIncrementalSearch(true);
-    v.SetPullFocusing(true);
-    v.SetQuickCustomization(true);
-    v.SetHeaderFilter(true);
-    v.SetHeaderHeight(40);
-    v.SetDataRowHeight(40);
+    kolon::ListeAyarla(v);
     v.SetAlternateRowColors(true);
     v.SetGridLineColor(Qt::white);
     v.SetFooterVisible(true);

@@ -126,13 +126,7 @@ void SiparisSatirGorunumuKur(TGridView &v, TSiparisGorunumu tur)
     v.BeginUpdate();
     v.ClearColumns();
     kolon::KolonlariEkle(v, k.data(), qsizetype(k.size()));
-    v.SetReadOnly(true);
-    v.SetIncrementalSearch(true);
-    v.SetPullFocusing(true);
-    v.SetQuickCustomization(true);
-    v.SetHeaderFilter(true);
-    v.SetHeaderHeight(40);
-    v.SetDataRowHeight(40);
+    kolon::ListeAyarla(v);
     v.SetFooterVisible(true);
     v.SetColumnAutoWidth(tur == TSiparisGorunumu::Hareket);
     v.ColumnByFieldName(QStringLiteral("VERILISTARIHI"))->SetFooterSummary(TSummaryKind::Count);

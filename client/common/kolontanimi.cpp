@@ -118,6 +118,17 @@ void KolonlariEkle(TGridView &view, std::initializer_list<TKolonTanimi> kolonlar
     KolonlariEkle(view, kolonlar.begin(), qsizetype(kolonlar.size()), secenek);
 }
 
+void ListeAyarla(TGridView &view)
+{
+    view.SetReadOnly(true);
+    view.SetIncrementalSearch(true);
+    view.SetPullFocusing(true);
+    view.SetQuickCustomization(true);
+    view.SetHeaderFilter(true);
+    view.SetHeaderHeight(40);
+    view.SetDataRowHeight(40);
+}
+
 void KolonlariYay(TGridView &view, int ekranGenisligi, int gridGenisligi)
 {
     if (ekranGenisligi > GenisEkranSiniri)

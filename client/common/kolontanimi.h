@@ -50,6 +50,10 @@ void KolonlariEkle(TGridView &view, const TKolonTanimi *ilk, qsizetype sayi, TKo
 void KolonlariEkle(TGridView &view, std::initializer_list<TKolonTanimi> kolonlar,
                    TKolonSecenekleri secenek = {});
 
+// The settings the account lists share: read-only, incremental search, pull focusing,
+// quick column customisation, header filter buttons, header and rows 40 px high.
+void ListeAyarla(TGridView &view);
+
 // The stock status pictures, the same wherever a DURUM column shows.
 void DurumResimleriniEkle(TGridColumn &c);
 

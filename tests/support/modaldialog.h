@@ -36,6 +36,10 @@ struct DialogAnswer {
     bool staysOpen = false;
 };
 
+// Answers a save-file dialog: checks its first name filter, then saves `fileName` in `dir`
+// ("Save") or cancels.
+DialogAnswer saveFileAnswer(const QString &dir, const QString &fileName, bool save, const QString &nameFilter);
+
 // What the helper saw of one dialog it answered.
 struct SeenDialog {
     QString title;

@@ -269,18 +269,8 @@ void TestAyrintiSiparis::excelKaydet()
 
     QTemporaryDir dir;
     testsupport::ModalDialogHelper dialogs(20000);
-    testsupport::DialogAnswer cevap;
-    cevap.button = onay ? QStringLiteral("Save") : QString();
-    cevap.inspect = [&](QWidget *wd) {
-        auto *d = qobject_cast<QFileDialog *>(wd);
-        QVERIFY(d);
-        QCOMPARE(d->nameFilters().value(0), QStringLiteral("Excel (*.xls*)"));
-        d->setDirectory(dir.path());
-        auto *ad = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QVERIFY(ad);
-        ad->setText(QStringLiteral("siparis.xls"));
-    };
-    dialogs.expect(cevap);
+    dialogs.expect(
+        testsupport::saveFileAnswer(dir.path(), QStringLiteral("siparis.xls"), onay, QStringLiteral("Excel (*.xls*)")));
     w.Button2->click();
     KORVEL_VERIFY_DIALOGS(dialogs);
     if (!onay) {
