@@ -6,7 +6,7 @@
 //     and footer;
 //   - "Tüm Siparişler" with 10,000 lines, from the menu item to the window shown;
 //   - for each, the longest gap of a 1 ms UI ticker meanwhile (the UI thread's longest stall);
-//   - "Excel Kaydet" of the 10,000 movement lines through the progress path.
+//   - "Excel Kaydet" of the 10,000 movement lines through the progress path (ExcelYaz).
 //
 //   bench_oncekisiparisler [rounds=5]        (QT_QPA_PLATFORM=offscreen by default)
 #include "ayrinti_siparisu.h"
@@ -14,7 +14,7 @@
 #include "beklesinu.h"
 #include "clientdataset.h"
 #include "dialogs.h"
-#include "gridexporter.h"
+#include "excelkaydet.h"
 #include "gridview.h"
 #include "oncekisiparislersayfasi.h"
 #include "pencerefixture.h"
@@ -254,7 +254,6 @@ int main(int argc, char *argv[])
     {
         std::vector<double> sureler, duraklamalar, excel;
         int satir = 0;
-        qint64 adim = 0;
         QTemporaryDir dir;
         for (int r = 0; r < rounds + 1; ++r) {
             const bool say = r > 0;
@@ -266,12 +265,8 @@ int main(int argc, char *argv[])
                         return;
                     QElapsedTimer t;
                     t.start();
-                    TGridExporter::ExportToXlsx(*w.cxGrid1DBTableView1, dir.filePath(QStringLiteral("hareket.xlsx")),
-                                                [&](qint64, qint64) {
-                                                    ++adim;
-                                                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                                                });
-                    excel.push_back(t.nsecsElapsed() / 1e6);
+                    if (!ExcelYaz(&w, *w.cxGrid1DBTableView1, dir.filePath(QStringLiteral("hareket.xlsx"))).isEmpty())
+                        excel.push_back(t.nsecsElapsed() / 1e6);
                 });
             if (o.ms < 0)
                 return 4;
@@ -301,10 +296,14 @@ int main(int argc, char *argv[])
         const Ozet c = ozet(cagri);
         std::printf("  of which TumSiparislerVer answered and decoded: min %.1f ms, median %.1f ms, max %.1f ms\n",
                     c.min, c.median, c.max);
+        if (excel.size() != size_t(rounds)) {
+            std::fprintf(stderr, "Excel Kaydet wrote %zu of %d files\n", excel.size(), rounds);
+            return 1;
+        }
         const Ozet e = ozet(excel);
-        std::printf("Excel Kaydet, 10000 movement lines with progress (%lld reports): min %.0f ms, median %.0f ms, "
+        std::printf("Excel Kaydet, 10000 movement lines in the background with progress: min %.0f ms, median %.0f ms, "
                     "max %.0f ms\n",
-                    adim / rounds, e.min, e.median, e.max);
+                    e.min, e.median, e.max);
     }
     return 0;
 }
