@@ -76,6 +76,7 @@ public:
     void AramaKutusunaDon() override {}
     QString ExcelDosyasiSor() override { return {}; }
     void HizliSiparisAc(const QString &) override {}
+    void SiparisHareketleriGoster(int) override {}
 
 private:
     std::unique_ptr<TOturum> m_oturum;
