@@ -150,7 +150,7 @@ void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const TOturum 
     }
     Async([k] {
         try {
-            k->baglandi = SunucuCagrisi(*k->Baglanti, TBaglantiMesaji::Son, [&](TServerMethods1Client &proxy) {
+            k->baglandi = SunucuCagrisi(*k->Baglanti, k->Yukleme.Mesaj, [&](TServerMethods1Client &proxy) {
                 if (k->Yukleme.Cagri)
                     k->Yukleme.Cagri(proxy, *k->Bilgi);
             });
@@ -174,8 +174,8 @@ void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const TOturum 
                 y.Animasyon->GizleDurdur();
         }
         if (k->hata) {
-            MesajGoster(k->hataMetni.isEmpty() ? BaglantiHataMesaji() : k->hataMetni, platform::MessageKind::Error,
-                        platform::MessageButton::Ok, platform::MessageButton::Ok);
+            MesajGoster(k->hataMetni.isEmpty() || y.GenelHata ? BaglantiHataMesaji() : k->hataMetni,
+                        platform::MessageKind::Error, platform::MessageButton::Ok, platform::MessageButton::Ok);
             return;
         }
         if (y.Goster)
