@@ -15,6 +15,7 @@
 #include "ekstredb.h"
 #include "excelkaydet.h"
 #include "gridview.h"
+#include "olcum.h"
 #include "pencerefixture.h"
 #include "sepetdb.h"
 #include "stoklistesisayfasi.h"
@@ -32,28 +33,6 @@
 #include <vector>
 
 namespace {
-
-struct Ozet {
-    double min, median, max;
-};
-
-Ozet ozet(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
-}
-
-bool bekle(const std::function<bool()> &kosul, int ms = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!kosul()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
 
 // `satir` rows alternating debit and credit, with the invoice `idno` on the first row.
 bool ekstreKur(int carino, int satir, int idno)
