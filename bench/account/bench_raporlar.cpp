@@ -56,20 +56,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    platform::SetBeepHook([](unsigned) {});
 
     anapencere::Sunucu server;
-    if (!server.baslat() || !server.kullaniciSec(1)) {
-        std::fprintf(stderr, "server: %s\n", qPrintable(server.hata()));
-        return 1;
-    }
-    auto form = anapencere::ac(1);
+    auto form = anaPencereAc(server, 1);
     if (!form)
         return 1;
     TForm1 &f = *form;
-    f.resize(1634, 725);
-    f.show();
-    bekle([&] { return f.AcilisSirasiBitti(); });
 
     Traporform w(&f, f.bagc->Clone(), *f.sbilgi);
     w.setWindowState(Qt::WindowNoState);

@@ -1,12 +1,19 @@
 #pragma once
 // What the account benchmarks share: a minimum/median/maximum summary of rounds, a wait
-// that keeps the event loop running, and a measurement of an action with the longest gap
-// of a 1 ms UI ticker meanwhile (the UI thread's longest stall).
+// that keeps the event loop running, a measurement of an action with the longest gap of a
+// 1 ms UI ticker meanwhile (the UI thread's longest stall), and the main window they start
+// from.
+#include "dialogs.h"
+#include "pencerefixture.h"
+#include "unit1.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct Ozet {
@@ -59,4 +66,23 @@ inline Olcum olc(const std::function<void()> &is, const std::function<bool()> &b
     o.ms = saat.nsecsElapsed() / 1e6;
     o.durma = std::max(enUzun, saat.nsecsElapsed() - son) / 1e6;
     return o;
+}
+
+// Starts the fixture's server, logs in as its user of kind `tip` and shows the main window
+// at the size the figures are taken at, once its start-up sequence has ended. Null, with
+// the reason on stderr, when that fails.
+inline std::unique_ptr<TForm1> anaPencereAc(anapencere::Sunucu &server, int tip)
+{
+    platform::SetBeepHook([](unsigned) {});
+    if (!server.baslat() || !server.kullaniciSec(tip)) {
+        std::fprintf(stderr, "server: %s\n", qPrintable(server.hata()));
+        return nullptr;
+    }
+    auto form = anapencere::ac(tip);
+    if (!form)
+        return nullptr;
+    form->resize(1634, 725);
+    form->show();
+    bekle([&] { return form->AcilisSirasiBitti(); });
+    return form;
 }
