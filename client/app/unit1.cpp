@@ -17,6 +17,7 @@
 #include "oncekisiparislersayfasi.h"
 #include "oturum.h"
 #include "proxim.h"
+#include "raporformu.h"
 #include "sanalpossayfasi.h"
 #include "sepetsayfasi.h"
 #include "shell.h"
@@ -354,7 +355,8 @@ void TForm1::G1Click()
 
 void TForm1::R1Click()
 {
-    // Opens the reports window with its own clone of bagc once it exists.
+    Traporform pencere(this, bagc->Clone(), *sbilgi);
+    pencere.exec();
 }
 
 bool TForm1::FormCloseQuery()

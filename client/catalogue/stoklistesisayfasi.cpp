@@ -5,9 +5,12 @@
 #include "datasource.h"
 #include "gifresim.h"
 #include "gridview.h"
+#include "hareket_stoku.h"
 #include "oturum.h"
 #include "proxim.h"
 #include "stoklistesi.h"
+#include "table.h"
+#include "utils.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -190,5 +193,44 @@ void TStokListesiSayfasi::S3Click()
     Ana().SiparisHareketleriGoster(int(stokno->AsLargeIntAt(kayit)));
 }
 
-// The item's stock movements come with their window; until then this opens nothing.
-void TStokListesiSayfasi::StokHareketleri1Click() {}
+void TStokListesiSayfasi::StokHareketleri1Click()
+{
+    StokHareketleriGoster();
+}
+
+void TStokListesiSayfasi::StokHareketleriGoster()
+{
+    // One window at a time: the grid is held while the movements load, and a second
+    // request meanwhile does nothing.
+    if (!cxGrid1->isEnabled())
+        return;
+    const int kayit = cxGrid1DBTableView1->FocusedRecordIndex();
+    const TField *alan = kayit >= 0 ? stok->FindField(QStringLiteral("STOK_STOKNO")) : nullptr;
+    if (!alan)
+        return;
+    const auto stokno = qint32(alan->AsLargeIntAt(kayit));
+    auto paket = std::make_shared<wire::Table>();
+    TPencereYukleme y;
+    // The account as it stands when the call starts: the desk may have switched it.
+    y.Cagri = [paket, stokno](TServerMethods1Client &proxy, const TSonucBilgisi &bilgi) {
+        *paket = proxy.StokHareketVer(bilgi.CARINO(), stokno);
+    };
+    y.Goster = [this, paket](bool baglandi) {
+        if (!baglandi)
+            return;
+        std::unique_ptr<Thareket_stok> pencere;
+        try {
+            pencere.reset(Thareket_stok::Ac(window(), std::move(*paket)));
+        } catch (const std::exception &e) {
+            qWarning("stock movements not usable: %s", e.what());
+            MesajGoster(BaglantiHataMesaji(), platform::MessageKind::Error, platform::MessageButton::Ok,
+                        platform::MessageButton::Ok);
+            return;
+        }
+        pencere->exec();
+    };
+    y.Grid = cxGrid1;
+    y.Acilis = TBaglantiMesaji::Yok;
+    y.GenelHata = true;
+    PencereYukle(y, this, Oturum());
+}

@@ -177,8 +177,8 @@ void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const TOturum 
                 y.Animasyon->GizleDurdur();
         }
         if (k->hata) {
-            MesajGoster(k->hataMetni.isEmpty() ? BaglantiHataMesaji() : k->hataMetni, platform::MessageKind::Error,
-                        platform::MessageButton::Ok, platform::MessageButton::Ok);
+            MesajGoster(k->hataMetni.isEmpty() || y.GenelHata ? BaglantiHataMesaji() : k->hataMetni,
+                        platform::MessageKind::Error, platform::MessageButton::Ok, platform::MessageButton::Ok);
             return;
         }
         if (y.Goster)

@@ -562,13 +562,13 @@ void TGridView::CollapseAll()
 {
     for (const auto &g : d->model->groups)
         d->model->collapsed.insert(g.keyText);
-    d->rebuildRows();
+    d->requestRebuild();
 }
 
 void TGridView::ExpandAll()
 {
     d->model->collapsed.clear();
-    d->rebuildRows();
+    d->requestRebuild();
 }
 
 void TGridView::SetGroupExpanded(int row, bool expanded)
