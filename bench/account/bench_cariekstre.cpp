@@ -6,6 +6,7 @@
 //   - "Excel Kaydet" of 10,000 rows: written in the background, with the UI stall.
 //
 //   bench_cariekstre [rounds=5]        (QT_QPA_PLATFORM=offscreen by default)
+#include "../olcum.h"
 #include "ayrinti_faturau.h"
 #include "baglantiu.h"
 #include "beklesinu.h"
@@ -31,29 +32,9 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace olcum;
+
 namespace {
-
-struct Ozet {
-    double min, median, max;
-};
-
-Ozet ozet(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
-}
-
-bool bekle(const std::function<bool()> &kosul, int ms = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!kosul()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
 
 // `satir` rows alternating debit and credit, with the invoice `idno` on the first row.
 bool ekstreKur(int carino, int satir, int idno)
