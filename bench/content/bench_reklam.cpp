@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
@@ -61,7 +62,8 @@ int main(int argc, char *argv[])
     }
 
     {
-        std::vector<double> sureler, duraklamalar;
+        std::vector<double> sureler, duraklamalar, isler;
+        std::vector<std::vector<double>> yarilar(3); // each step's UI half
         for (int r = 0; r < rounds + 1; ++r) {
             TOturum oturum;
             QWidget host;
@@ -75,30 +77,40 @@ int main(int argc, char *argv[])
             bekle([] { return AsyncHavuzu()->activeThreadCount() == 0; });
             const QList<TAcilisAdimi> adimlar = places->AcilisAdimlari(oturum);
             Nabiz nabiz;
-            for (const TAcilisAdimi &adim : adimlar) {
+            for (int i = 0; i < adimlar.size(); ++i) {
+                const TAcilisAdimi adim = adimlar.at(i);
                 auto arayuz = std::make_shared<std::function<void()>>();
                 bool bitti = false;
-                Async([adim, arayuz] { *arayuz = adim(); })->Await(&host, [arayuz, &bitti] {
+                Async([adim, arayuz] { *arayuz = adim(); })->Await(&host, [&, arayuz, i] {
+                    QElapsedTimer t;
+                    t.start();
                     if (*arayuz)
                         (*arayuz)();
+                    if (r > 0)
+                        yarilar[size_t(i)].push_back(t.nsecsElapsed() / 1e6);
                     bitti = true;
                 });
-                if (!bekle([&] { return bitti; }))
+                if (!bekle([&] { return bitti; }, 60000, QEventLoop::WaitForMoreEvents))
                     return 2;
             }
             QCoreApplication::sendPostedEvents();
             if (r > 0) { // the first round warms the connection and the caches
                 sureler.push_back(nabiz.ms());
                 duraklamalar.push_back(nabiz.enUzunMs());
+                isler.push_back(nabiz.enUzunIsMs());
             }
             if (!places->RxGIFAnimator2->IsRunning() || !places->RealTimeMarquee1->Active() ||
                 places->kayanyazi->Items()->Count() != 1)
                 return 3;
         }
-        const Ozet s = ozet(sureler), d = ozet(duraklamalar);
+        const Ozet s = ozet(sureler), d = ozet(duraklamalar), c = ozet(isler);
+        const Ozet y0 = ozet(yarilar[0]), y1 = ozet(yarilar[1]), y2 = ozet(yarilar[2]);
         std::printf("start-up steps (text, top banner, bottom banner): min %.1f ms, median %.1f ms, max %.1f ms; "
-                    "longest UI stall: median %.1f ms, max %.1f ms over %d rounds\n",
-                    s.min, s.median, s.max, d.median, d.max, rounds);
+                    "longest UI stall: median %.1f ms, max %.1f ms (in UI thread CPU time: median %.1f ms, max "
+                    "%.1f ms) over %d rounds; UI halves median/max: text %.1f/%.1f ms, top %.1f/%.1f ms, bottom "
+                    "%.1f/%.1f ms\n",
+                    s.min, s.median, s.max, d.median, d.max, c.median, c.max, rounds, y0.median, y0.max, y1.median,
+                    y1.max, y2.median, y2.max);
     }
 
     {
@@ -108,23 +120,25 @@ int main(int argc, char *argv[])
         w.show();
         if (!bekle([&] { return !w.Yukleniyor(); }))
             return 4;
-        std::vector<double> sureler, duraklamalar;
+        std::vector<double> sureler, duraklamalar, isler;
         for (int r = 0; r < rounds * 2; ++r) {
             // Forwards to the last one, then back and forth between the last two.
             const Qt::Key key = w.sirasi < w.adet ? Qt::Key_Right : Qt::Key_Left;
             Nabiz nabiz;
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QCoreApplication::sendEvent(&w, &press);
-            if (!bekle([&] { return !w.Yukleniyor(); }))
+            if (!bekle([&] { return !w.Yukleniyor(); }, 60000, QEventLoop::WaitForMoreEvents))
                 return 5;
             QCoreApplication::sendPostedEvents();
             sureler.push_back(nabiz.ms());
             duraklamalar.push_back(nabiz.enUzunMs());
+            isler.push_back(nabiz.enUzunIsMs());
         }
-        const Ozet s = ozet(sureler), d = ozet(duraklamalar);
+        const Ozet s = ozet(sureler), d = ozet(duraklamalar), c = ozet(isler);
         std::printf("advertisement change (load, JPEG decode, picture shown): min %.1f ms, median %.1f ms, "
-                    "max %.1f ms; longest UI stall: median %.1f ms, max %.1f ms over %d changes\n",
-                    s.min, s.median, s.max, d.median, d.max, int(sureler.size()));
+                    "max %.1f ms; longest UI stall: median %.1f ms, max %.1f ms (in UI thread CPU time: median "
+                    "%.1f ms, max %.1f ms) over %d changes\n",
+                    s.min, s.median, s.max, d.median, d.max, c.median, c.max, int(sureler.size()));
     }
 
     {
@@ -139,19 +153,25 @@ int main(int argc, char *argv[])
             f.sPageControl1->currentWidget()->objectName() != QLatin1String("sstoklistesi"))
             return 7;
         // An idle event loop: the measurement must not spin itself.
+        std::atomic<int> ticks{0};
+        for (TRealTimeMarquee *m : {f.RealTimeMarquee1, f.kayanyazi})
+            m->OnTickTimed = [&ticks](qint64) { ++ticks; };
         QEventLoop loop;
-        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
         const double cpu0 = cpuSeconds();
+        const int ticks0 = ticks;
         QElapsedTimer wall;
         wall.start();
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
         const double cpu = cpuSeconds() - cpu0;
         const double seconds = wall.nsecsElapsed() / 1e9;
         std::printf("idle main window with both marquees and the top banner running: %.2f s CPU over %.1f s "
-                    "(%.1f %% of one core)\n",
-                    cpu, seconds, 100.0 * cpu / seconds);
+                    "(%.1f %% of one core); marquee ticks %.0f per second\n",
+                    cpu, seconds, 100.0 * cpu / seconds, (ticks - ticks0) / seconds);
+        for (TRealTimeMarquee *m : {f.RealTimeMarquee1, f.kayanyazi})
+            m->OnTickTimed = nullptr;
     }
     return 0;
 }
