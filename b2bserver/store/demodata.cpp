@@ -193,7 +193,7 @@ void insertFixedData(QSqlDatabase &db)
         ins.add({QStringLiteral("platform"), QStringLiteral("Korvel B2B Server")});
         ins.add({QStringLiteral("kayanyazi"),
                  s(u"<b>Korvel Oto Yedek Parça</b> — Kampanyalı ürünlerde <font color=\"red\">%15'e varan</font> "
-                   u"indirim! Yeni ürünler için <a href=\"http://127.0.0.1:8080/\">web sitemizi</a> ziyaret edin.")});
+                   u"indirim! Yeni ürünler için <a href=\"{web}\">web sitemizi</a> ziyaret edin.")});
         ins.flush();
     }
 }
@@ -222,8 +222,8 @@ void insertContent(QSqlDatabase &db)
         const char16_t *search;
     };
     const Ad ads[] = {{u"Fren grubunda kış kampanyası", u"FREN"},
-                      {u"Yeni filtre serisi stoklarımızda", u"FILTRE"},
-                      {u"Triger setlerinde %10 indirim", u"TRIGER"},
+                      {u"Yeni filtre serisi stoklarımızda", u"#YENİ#"},
+                      {u"Triger setlerinde %10 indirim", u"#KAMPANYA#"},
                       {u"Bayram tatilinde sevkiyat takvimi", u""},
                       {u"Amortisörde ikinci ürüne indirim", u"AMORTISOR"}};
     BatchInsert ins(db, QStringLiteral("duyurular"), {"sirano", "sira", "baslik", "arama", "resim", "aktif"}, 5);

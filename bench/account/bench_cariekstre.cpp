@@ -6,6 +6,7 @@
 //   - "Excel Kaydet" of 10,000 rows: written in the background, with the UI stall.
 //
 //   bench_cariekstre [rounds=5]        (QT_QPA_PLATFORM=offscreen by default)
+#include "../olcum.h"
 #include "ayrinti_faturau.h"
 #include "baglantiu.h"
 #include "beklesinu.h"
@@ -31,6 +32,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+using namespace olcum;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "acilisreklamu.h"
 #include "baglantiu.h"
 #include "beklesinu.h"
 #include "buildconfig.h"
@@ -18,6 +19,7 @@
 #include "oturum.h"
 #include "proxim.h"
 #include "raporformu.h"
+#include "reklamalanlari.h"
 #include "sanalpossayfasi.h"
 #include "sepetsayfasi.h"
 #include "shell.h"
@@ -71,12 +73,9 @@ TForm1::TForm1(std::unique_ptr<TOturum> oturum, QWidget *parent)
     setCentralWidget(central);
     buildHeader(central);
     buildSearchBar(central);
-    RxGIFAnimator2 = new TGifResim(central);
-    RxGIFAnimator2->setObjectName(QStringLiteral("RxGIFAnimator2"));
-    RxGIFAnimator2->setFixedHeight(0);
+    buildAdvertising(central);
     buildPages(central);
     buildLegend(central);
-    buildBottom(central);
     column->addWidget(Panel1);
     column->addWidget(Panel2);
     column->addWidget(RxGIFAnimator2);
@@ -187,11 +186,18 @@ void TForm1::MusteriTipineGoreAyarla(int musteriTipi)
 
 void TForm1::AcilisSirasi()
 {
-    // The header first; then, in the background one after the other, the advertisement
-    // count and the tab counts, each over its own clone. The counts reach the captions
-    // together once both have answered; the announcement count of the balloon row is the
-    // one that stays.
+    // The header first; then in the background, one after the other and each over its own
+    // clone: the scrolling text and the two banners, each shown as soon as it has ended,
+    // then the counts.
     AnaBilgiAl();
+    AdimlariCalistir(reklamAlanlari->AcilisAdimlari(*FOturum), [this] { AcilisSayilariAl(); });
+}
+
+void TForm1::AcilisSayilariAl()
+{
+    // The advertisement count and the tab counts, one after the other, each over its own
+    // clone. The counts reach the captions together once both have answered; the
+    // announcement count of the balloon row is the one that stays. The sequence ends here.
     struct TSonuclar {
         qint32 reklamAdet = 0;
         bool reklamOkundu = false;
@@ -236,6 +242,23 @@ void TForm1::AcilisSirasi()
     });
 }
 
+void TForm1::AdimlariCalistir(QList<TAcilisAdimi> adimlar, std::function<void()> son)
+{
+    if (adimlar.isEmpty()) {
+        son();
+        return;
+    }
+    const TAcilisAdimi adim = adimlar.takeFirst();
+    auto arayuzYarisi = std::make_shared<std::function<void()>>();
+    Async([adim, arayuzYarisi] {
+        *arayuzYarisi = adim();
+    })->Await(this, [this, arayuzYarisi, adimlar = std::move(adimlar), son = std::move(son)]() mutable {
+        if (*arayuzYarisi)
+            (*arayuzYarisi)();
+        AdimlariCalistir(std::move(adimlar), std::move(son));
+    });
+}
+
 void TForm1::AnaBilgiAl()
 {
     kullanicilbl->setText(sbilgi->ADI());
@@ -246,7 +269,11 @@ void TForm1::AnaBilgiAl()
 
 void TForm1::AcilisReklamGoster()
 {
-    // The opening advertisement arrives with the promotions.
+    // Once per run, and only after the start-up sequence has counted the advertisements.
+    if (!m_acilisSirasiBitti || m_acilisReklamiGosterildi)
+        return;
+    m_acilisReklamiGosterildi = true;
+    ::AcilisReklamGoster(*this, this, _acilisadet);
 }
 
 // ------------------------------------------------------------------ what the pages ask for

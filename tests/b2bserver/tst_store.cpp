@@ -300,6 +300,11 @@ void TestStore::demoDataCoversEveryCase()
     QVERIFY(ints(QStringLiteral("SELECT COUNT(*) FROM tahsilatlar WHERE sanalposno IS NOT NULL")).first() > 0);
     QVERIFY(ints(QStringLiteral("SELECT COUNT(*) FROM siparis_satirlari WHERE kalan > 0")).first() > 0);
     QVERIFY(ints(QStringLiteral("SELECT COUNT(*) FROM sepet WHERE sec = 0")).first() > 0);
+    // Opening advertisements with every action: a search, the new-items page, the campaign
+    // page and none.
+    QCOMPARE(ints(QStringLiteral("SELECT COUNT(DISTINCT CASE WHEN arama IN ('#YENİ#', '#KAMPANYA#', '') THEN arama "
+                                 "ELSE 'search' END) FROM duyurular WHERE aktif = 1")),
+             QList<int>{4});
     // Every statement row that opens a document points at one that exists.
     QCOMPARE(ints(QStringLiteral("SELECT COUNT(*) FROM cari_hareketler h WHERE h.turadi LIKE '%Fatura%' AND "
                                  "NOT EXISTS (SELECT 1 FROM faturalar f WHERE f.idno = h.belgeno AND f.carino = h.carino)")),
