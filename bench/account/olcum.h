@@ -1,8 +1,8 @@
 #pragma once
-// What the account benchmarks share: a minimum/median/maximum summary of rounds, a wait
-// that keeps the event loop running, a measurement of an action with the longest gap of a
+// What the account benchmarks share besides ../olcum.h: a measurement of an action with the longest gap of a
 // 1 ms UI ticker meanwhile (the UI thread's longest stall), and the main window they start
 // from.
+#include "../olcum.h"
 #include "dialogs.h"
 #include "pencerefixture.h"
 #include "unit1.h"
@@ -16,27 +16,9 @@
 #include <memory>
 #include <vector>
 
-struct Ozet {
-    double min, median, max;
-};
-
-inline Ozet ozet(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
-}
-
-inline bool bekle(const std::function<bool()> &kosul, int ms = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!kosul()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
+using olcum::bekle;
+using olcum::Ozet;
+using olcum::ozet;
 
 struct Olcum {
     double ms = 0;    // from the action to `bitti`
