@@ -77,6 +77,7 @@ public:
     QString ExcelDosyasiSor() override { return {}; }
     void HizliSiparisAc(const QString &) override {}
     void SiparisHareketleriGoster(int) override {}
+    void StokHareketleriAc(wire::Table &&) override {}
 
 private:
     std::unique_ptr<TOturum> m_oturum;

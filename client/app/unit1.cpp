@@ -10,6 +10,7 @@
 #include "dialogs.h"
 #include "duyurularsayfasi.h"
 #include "gifresim.h"
+#include "hareket_stoku.h"
 #include "hizlisiparis.h"
 #include "iceriksekmeleri.h"
 #include "kampanyalisayfasi.h"
@@ -50,9 +51,7 @@ static void assetsBagla()
     Q_INIT_RESOURCE(assets);
 }
 
-TForm1::TForm1(std::unique_ptr<TOturum> oturum, QWidget *parent)
-    : QMainWindow(parent)
-    , FOturum(std::move(oturum))
+TForm1::TForm1(std::unique_ptr<TOturum> oturum, QWidget *parent) : QMainWindow(parent), FOturum(std::move(oturum))
 {
     assetsBagla();
     setObjectName(QStringLiteral("Form1"));
@@ -263,8 +262,8 @@ void TForm1::AnaBilgiAl()
 {
     kullanicilbl->setText(sbilgi->ADI());
     cariadilbl->setText(sbilgi->CariAdi());
-    saticilbl->setText(sbilgi->SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi->SaticiTelefon()
-                       + QStringLiteral(" email: ") + sbilgi->SaticiMail());
+    saticilbl->setText(sbilgi->SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi->SaticiTelefon() +
+                       QStringLiteral(" email: ") + sbilgi->SaticiMail());
 }
 
 void TForm1::AcilisReklamGoster()
@@ -350,6 +349,20 @@ void TForm1::SiparisHareketleriGoster(int stokno)
     sonceki->SiparisHareketleriGoster(stokno);
 }
 
+void TForm1::StokHareketleriAc(wire::Table &&hareketler)
+{
+    std::unique_ptr<Thareket_stok> pencere;
+    try {
+        pencere.reset(Thareket_stok::Ac(this, std::move(hareketler)));
+    } catch (const std::exception &e) {
+        qWarning("stock movements not usable: %s", e.what());
+        MesajGoster(BaglantiHataMesaji(), platform::MessageKind::Error, platform::MessageButton::Ok,
+                    platform::MessageButton::Ok);
+        return;
+    }
+    pencere->exec();
+}
+
 // ------------------------------------------------------------------ menu and leaving
 
 void TForm1::HizliSiparis1Click()
@@ -388,9 +401,9 @@ void TForm1::R1Click()
 
 bool TForm1::FormCloseQuery()
 {
-    const int cevap = MesajGoster(QStringLiteral("Programdan Çıkmak İstiyor musunuz ?"), platform::MessageKind::Question,
-                                  platform::MessageButton::Yes | platform::MessageButton::No,
-                                  platform::MessageButton::Yes);
+    const int cevap =
+        MesajGoster(QStringLiteral("Programdan Çıkmak İstiyor musunuz ?"), platform::MessageKind::Question,
+                    platform::MessageButton::Yes | platform::MessageButton::No, platform::MessageButton::Yes);
     return cevap == platform::ModalResult::Yes;
 }
 

@@ -134,6 +134,7 @@ public:
     QString ExcelDosyasiSor() override;
     void HizliSiparisAc(const QString &metin) override;
     void SiparisHareketleriGoster(int stokno) override;
+    void StokHareketleriAc(wire::Table &&hareketler) override;
 
 public Q_SLOTS:
     void M1Click();

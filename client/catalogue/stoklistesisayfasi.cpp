@@ -5,7 +5,6 @@
 #include "datasource.h"
 #include "gifresim.h"
 #include "gridview.h"
-#include "hareket_stoku.h"
 #include "oturum.h"
 #include "proxim.h"
 #include "stoklistesi.h"
@@ -216,18 +215,8 @@ void TStokListesiSayfasi::StokHareketleriGoster()
         *paket = proxy.StokHareketVer(bilgi.CARINO(), stokno);
     };
     y.Goster = [this, paket](bool baglandi) {
-        if (!baglandi)
-            return;
-        std::unique_ptr<Thareket_stok> pencere;
-        try {
-            pencere.reset(Thareket_stok::Ac(window(), std::move(*paket)));
-        } catch (const std::exception &e) {
-            qWarning("stock movements not usable: %s", e.what());
-            MesajGoster(BaglantiHataMesaji(), platform::MessageKind::Error, platform::MessageButton::Ok,
-                        platform::MessageButton::Ok);
-            return;
-        }
-        pencere->exec();
+        if (baglandi)
+            Ana().StokHareketleriAc(std::move(*paket));
     };
     y.Grid = cxGrid1;
     y.Acilis = TBaglantiMesaji::Yok;

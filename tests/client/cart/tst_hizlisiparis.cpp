@@ -123,6 +123,7 @@ public:
     QString ExcelDosyasiSor() override { return excelDosyasi; }
     void HizliSiparisAc(const QString &metin) override { yapistirilan << metin; }
     void SiparisHareketleriGoster(int) override {}
+    void StokHareketleriAc(wire::Table &&) override {}
 
     int sepetYenile = 0;
     QStringList yapistirilan;

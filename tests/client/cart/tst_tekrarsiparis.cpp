@@ -127,6 +127,7 @@ public:
     QString ExcelDosyasiSor() override { return {}; }
     void HizliSiparisAc(const QString &) override {}
     void SiparisHareketleriGoster(int) override {}
+    void StokHareketleriAc(wire::Table &&) override {}
     int yenileme = 0;
 };
 
