@@ -67,7 +67,7 @@ constexpr int GenisEkranSiniri = 1152;
 void KolonlariYay(TGridView &view, int ekranGenisligi, int gridGenisligi);
 
 // Columns a user kind shows or hides. Kaydet remembers each column's designed state;
-// Goster(false) hides it, Goster(true) brings a column offered by design back to its
+// Goster(false) hides it, Goster(true) brings a column offered at start back to its
 // designed look and makes an internal one visible and offered.
 class TRolKolonlari {
 public:
