@@ -3,6 +3,7 @@
 #include "baglantiu.h"
 #include "displayformat.h"
 #include "siparissatirlari.h"
+#include "toplametiketleri.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -12,15 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *etiket(QWidget *parent, const char *ad, const QString &metin = {})
-{
-    auto *l = new QLabel(metin, parent);
-    if (ad)
-        l->setObjectName(QString::fromLatin1(ad));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
 
 QPlainTextEdit *notKutusu(QWidget *parent, const char *ad)
 {
@@ -47,8 +39,8 @@ TSiparisDipAlani::TSiparisDipAlani(QWidget *parent) : QWidget(parent)
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *bilgiler = new QFormLayout;
     const auto bilgi = [&](const QString &baslik, QLabel *&deger, const char *ad) {
-        deger = etiket(GroupBox1, ad);
-        bilgiler->addRow(etiket(GroupBox1, nullptr, baslik), deger);
+        deger = DuzEtiket(GroupBox1, ad);
+        bilgiler->addRow(DuzEtiket(GroupBox1, nullptr, baslik), deger);
     };
     bilgi(QStringLiteral("Sipariş Durumu:"), _sipdurun, "_sipdurun");
     bilgi(QStringLiteral("Teslim Cinsi:"), _teslimcinsi, "_teslimcinsi");
@@ -59,25 +51,14 @@ TSiparisDipAlani::TSiparisDipAlani(QWidget *parent) : QWidget(parent)
     notlar->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     _sizin = notKutusu(GroupBox1, "_sizin");
     _bizim = notKutusu(GroupBox1, "_bizim");
-    notlar->addRow(etiket(GroupBox1, nullptr, QStringLiteral("Mesajınız:")), _sizin);
-    notlar->addRow(etiket(GroupBox1, nullptr, QStringLiteral("Siparişi Alanın Notu:")), _bizim);
+    notlar->addRow(DuzEtiket(GroupBox1, nullptr, QStringLiteral("Mesajınız:")), _sizin);
+    notlar->addRow(DuzEtiket(GroupBox1, nullptr, QStringLiteral("Siparişi Alanın Notu:")), _bizim);
     auto *grup = new QHBoxLayout(GroupBox1);
     grup->addLayout(bilgiler);
     grup->addLayout(notlar, 1);
     satir->addWidget(GroupBox1, 1);
 
-    auto *toplamlar = new QFormLayout;
-    const auto toplam = [&](const QString &baslik, QLabel *&deger, const char *ad) {
-        deger = etiket(this, ad);
-        deger->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        deger->setMinimumWidth(120);
-        toplamlar->addRow(etiket(this, nullptr, baslik), deger);
-    };
-    toplam(QStringLiteral("Toplam:"), aratoplaml, "aratoplaml");
-    toplam(QStringLiteral("İndirim Toplam:"), indiriml, "indiriml");
-    toplam(QStringLiteral("Ara Toplam:"), nettutarl, "nettutarl");
-    toplam(QStringLiteral("Vergi:"), vergil, "vergil");
-    toplam(QStringLiteral("Genel Toplam:"), geneltoplaml, "geneltoplaml");
+    QFormLayout *toplamlar = ToplamEtiketleriKur(this, aratoplaml, indiriml, nettutarl, vergil, geneltoplaml);
     satir->addLayout(toplamlar);
 }
 
