@@ -138,11 +138,20 @@ struct TPencereKaydi {
 
 void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const TOturum &oturum)
 {
+    TPencereYukleme y = yukleme;
+    if (!y.Baglanti)
+        y.Baglanti = oturum.BaglantiKlonu();
+    PencereYukle(y, sayfa, oturum.BilgiKopyasi());
+}
+
+void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, std::unique_ptr<TSonucBilgisi> bilgi)
+{
+    Q_ASSERT(yukleme.Baglanti);
     auto k = std::make_shared<TPencereKaydi>();
     k->Yukleme = yukleme;
-    k->Baglanti = yukleme.Baglanti ? yukleme.Baglanti : std::shared_ptr(oturum.BaglantiKlonu());
+    k->Baglanti = yukleme.Baglanti;
     k->Yukleme.Baglanti.reset();
-    k->Bilgi = oturum.BilgiKopyasi();
+    k->Bilgi = std::move(bilgi);
     if (yukleme.Animasyon)
         yukleme.Animasyon->GosterAnim();
     if (yukleme.Grid) {

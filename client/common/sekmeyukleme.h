@@ -77,3 +77,6 @@ struct TPencereYukleme {
 };
 
 void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const TOturum &oturum);
+// The same for a window that works over a connection and session record of its own (the
+// customer desk's): `yukleme.Baglanti` must be set; `bilgi` is handed to the call.
+void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, std::unique_ptr<TSonucBilgisi> bilgi);
