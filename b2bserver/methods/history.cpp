@@ -218,6 +218,25 @@ void writeLine(QSqlDatabase &db, int sirano, const OpenLine &l)
         .exec();
 }
 
+// The order's header totals from its lines again, so the order lists agree with them.
+void updateOrderTotals(QSqlDatabase &db, int sirano)
+{
+    SqlQuery sums(db, QStringLiteral("SELECT l.idno, SUM(l.tutar), SUM(l.indirimtutar), SUM(l.nettutar), "
+                                     "SUM(l.vergitutari) FROM siparis_satirlari l WHERE l.idno = "
+                                     "(SELECT idno FROM siparis_satirlari WHERE sirano = ?) GROUP BY l.idno"));
+    sums.bind(sirano).exec();
+    if (!sums.next())
+        return;
+    SqlQuery(db, QStringLiteral("UPDATE siparisler SET tutar = ?, indirimtutar = ?, nettutar = ?, vergi = ? "
+                                "WHERE idno = ?"))
+        .bind(store::roundMoney(sums.toDouble(1)))
+        .bind(store::roundMoney(sums.toDouble(2)))
+        .bind(store::roundMoney(sums.toDouble(3)))
+        .bind(store::roundMoney(sums.toDouble(4)))
+        .bind(sums.toInt(0))
+        .exec();
+}
+
 void logChange(QSqlDatabase &db, const QString &kind, int sirano, int user, const OpenLine &before,
                const OpenLine &after)
 {
@@ -257,6 +276,7 @@ void changeOpenLine(Call &call, Reply &reply, const QString &kind,
         OpenLine after = before;
         change(user, before, after);
         writeLine(db, sirano, after);
+        updateOrderTotals(db, sirano);
         logChange(db, kind, sirano, user.sirano, before, after);
     });
     reply.setResult(Value::integer(1));

@@ -146,6 +146,11 @@ void siparisKaydet(Call &call, Reply &reply)
                 .bind(l.verenid)
                 .exec();
         }
+        // Each line carries its own number as its movement number, as the client sends it
+        // back to find the line.
+        SqlQuery(db, QStringLiteral("UPDATE siparis_satirlari SET stokharno = sirano WHERE idno = ?"))
+            .bind(idno)
+            .exec();
         saved = true;
     });
     reply.setResult(Value::boolean(saved));

@@ -196,6 +196,26 @@ private Q_SLOTS:
             return -1;
         };
 
+        // The order's header totals follow its changed lines.
+        const int order = cell(t, 0, "IDNO").toInt();
+        auto headerMatchesLines = [&] {
+            const wire::Table lines = m_proxy->SiparisAyrintisi2(1001, order);
+            double tutar = 0, net = 0, vergi = 0;
+            for (int i = 0; i < lines.rowCount(); ++i) {
+                tutar += cell(lines, i, "TUTAR").toDouble();
+                net += cell(lines, i, "NETTUTAR").toDouble();
+                vergi += cell(lines, i, "VERGITUTARI").toDouble();
+            }
+            const wire::Table orders = m_proxy->OncekiSiparisler(1001);
+            int o = 0;
+            while (o < orders.rowCount() && cell(orders, o, "IDNO").toInt() != order)
+                ++o;
+            QVERIFY(o < orders.rowCount());
+            QCOMPARE(cell(orders, o, "TUTAR").toDouble(), std::round(tutar * 100) / 100);
+            QCOMPARE(cell(orders, o, "NETTUTAR").toDouble(), std::round(net * 100) / 100);
+            QCOMPARE(cell(orders, o, "VERGI").toDouble(), std::round(vergi * 100) / 100);
+        };
+
         m_proxy->BakiyeDegistir(copyOf(*m_customer), stokno, line, movement, 3, 3, barkod);
         t = open();
         int r = find(t);
@@ -204,6 +224,7 @@ private Q_SLOTS:
         QCOMPARE(cell(t, r, "MIKTAR").toDouble(), delivered + 3);
         QCOMPARE(cell(t, r, "TUTAR").toDouble(),
                  std::round((delivered + 3) * cell(t, r, "BIRIMFIYAT").toDouble() * 100) / 100);
+        headerMatchesLines();
 
         // Price changes need the price right of kind 2.
         QVERIFY(failureOf([&] {
@@ -217,6 +238,7 @@ private Q_SLOTS:
         QCOMPARE(cell(t, r, "BIRIMFIYAT").toDouble(), 200.0);
         QCOMPARE(cell(t, r, "INDIRIMORANI1").toDouble(), 15.0);
         QCOMPARE(cell(t, r, "NETTUTAR").toDouble(), std::round((delivered + 3) * 170.0 * 100) / 100);
+        headerMatchesLines();
 
         // Bad values and other accounts' lines change nothing.
         QVERIFY(!failureOf([&] { m_proxy->BakiyeDegistir(copyOf(*m_customer), stokno, line, movement, -1, -1, barkod); })
@@ -228,6 +250,7 @@ private Q_SLOTS:
 
         m_proxy->BakiyeDuzenle(copyOf(*m_customer), stokno, line, movement, delivered + 3, 3, barkod);
         QCOMPARE(find(open()), -1);
+        headerMatchesLines();
         QCOMPARE(scalar(m_server.database(),
                         QStringLiteral("SELECT COUNT(*) FROM bakiye_islemleri WHERE siparissatirno = %1").arg(line))
                      .toInt(),

@@ -237,6 +237,8 @@ private Q_SLOTS:
             QVERIFY(cell(lines, r, "STOKNO").toInt() != 100081);
             QCOMPARE(cell(lines, r, "KALAN").toDouble(), 3.0);
             QCOMPARE(cell(lines, r, "TESLIMEDILEN").toDouble(), 0.0);
+            // The line's own number, as the balance changes send it back.
+            QCOMPARE(cell(lines, r, "STOKHAR_NO").toInt(), cell(lines, r, "SIRANO").toInt());
             QCOMPARE(cell(lines, r, "TUTAR").toDouble(),
                      cell(cart, rowOf(cart, QStringLiteral("STOKNO"), cell(lines, r, "STOKNO")), "TUTAR").toDouble());
             tutar += cell(lines, r, "TUTAR").toDouble();
