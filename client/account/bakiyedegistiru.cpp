@@ -12,6 +12,7 @@ Tbakiyedegistir::Tbakiyedegistir(QWidget *owner) : QDialog(owner, Qt::Tool)
 {
     setObjectName(QStringLiteral("Tbakiyedegistir"));
     setWindowTitle(QStringLiteral("Bakiye Değiştir"));
+    setMinimumWidth(320);
 
     auto *ana = new QVBoxLayout(this);
     auto *form = new QFormLayout;

@@ -33,6 +33,7 @@ Tfiyatdegistir::Tfiyatdegistir(QWidget *owner) : QDialog(owner, Qt::Tool)
     setObjectName(QStringLiteral("Tfiyatdegistir"));
     setWindowTitle(QStringLiteral("Fiyat Değiştir"));
     setSizeGripEnabled(true);
+    setMinimumWidth(320);
 
     auto *ana = new QVBoxLayout(this);
     auto *form = new QFormLayout;
