@@ -26,8 +26,11 @@ struct Olcum {
     bool tamam = true;
 };
 
-// Runs `is`, then the event loop until `bitti` holds (at most `sinir` ms).
-inline Olcum olc(const std::function<void()> &is, const std::function<bool()> &bitti, int sinir = 120000)
+// Runs `is`, then the event loop until `bitti` holds (at most `sinir` ms). With
+// QEventLoop::WaitForMoreEvents the loop sleeps between the ticker's events instead of
+// polling, leaving the cores to the server and the background work.
+inline Olcum olc(const std::function<void()> &is, const std::function<bool()> &bitti, int sinir = 120000,
+                 QEventLoop::ProcessEventsFlags bekleme = QEventLoop::AllEvents)
 {
     qint64 son = 0, enUzun = 0;
     QElapsedTimer saat;
@@ -43,7 +46,7 @@ inline Olcum olc(const std::function<void()> &is, const std::function<bool()> &b
     ticker.start();
     is();
     Olcum o;
-    o.tamam = bekle(bitti, sinir);
+    o.tamam = bekle(bitti, sinir, bekleme);
     QCoreApplication::sendPostedEvents();
     o.ms = saat.nsecsElapsed() / 1e6;
     o.durma = std::max(enUzun, saat.nsecsElapsed() - son) / 1e6;

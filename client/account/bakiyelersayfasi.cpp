@@ -5,7 +5,6 @@
 #include "gifresim.h"
 #include "oturum.h"
 
-#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 
@@ -17,8 +16,21 @@ TBakiyelerSayfasi::TBakiyelerSayfasi(IAnaPencere &ana, QWidget *parent)
     gifbakiyeler->setFixedSize(28, 27);
     gifbakiyeler->LoadFromFile(QStringLiteral(":/korvel/bekle.gif"));
     gifbakiyeler->setVisible(false);
-    layout()->addWidget(gifbakiyeler);
-    layout()->setAlignment(gifbakiyeler, Qt::AlignCenter);
+}
+
+void TBakiyelerSayfasi::resizeEvent(QResizeEvent *event)
+{
+    TSekmeSayfasi::resizeEvent(event);
+    yerlestir();
+}
+
+void TBakiyelerSayfasi::yerlestir()
+{
+    // Placed by hand, outside the page's layout: a window or animation shown or hidden
+    // then changes nothing of the main window's layout, which is costly to redo.
+    if (benimbakiyesiparisler)
+        benimbakiyesiparisler->setGeometry(rect());
+    gifbakiyeler->move((width() - gifbakiyeler->width()) / 2, (height() - gifbakiyeler->height()) / 2);
 }
 
 void TBakiyelerSayfasi::sTabbakiyelerShow()
@@ -32,7 +44,7 @@ void TBakiyelerSayfasi::sTabbakiyelerShow()
     w->setWindowFlags(Qt::Widget);
     w->Button1->setVisible(false);
     w->setVisible(false);
-    layout()->addWidget(w);
+    yerlestir();
     w->YuklemeGostergesi(nullptr, gifbakiyeler);
     w->BakiyeAlalim([w](bool yuklendi) {
         w->YuklemeGostergesi(w->cxGrid2, w->Animasyon);

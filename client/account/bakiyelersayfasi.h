@@ -22,4 +22,11 @@ public:
 public Q_SLOTS:
     void sTabbakiyelerShow();
     void sTabbakiyelerHide();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The window over the whole page, the animation in its middle.
+    void yerlestir();
 };

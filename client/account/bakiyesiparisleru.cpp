@@ -69,10 +69,13 @@ TSatir satirOku(const TClientDataSet &veri, int kayit)
             alan(veri, "MIKTAR", kayit),         alan(veri, "KALAN", kayit),     metin(veri, "BARKOD", kayit)};
 }
 
-// The platform's general float-to-text form: no fixed decimals, the locale's separator.
+// The platform's general float-to-text form: no fixed decimals and no thousands
+// separators, the locale's decimal separator (2.5 -> "2,5", 1250 -> "1250").
 QString genelSayi(double v)
 {
-    return QLocale().toString(v, 'g', 15);
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(v, 'g', 15);
 }
 
 } // namespace
@@ -268,11 +271,18 @@ void Tbakiyesiparisler::SatirlariAl(wire::Table &&satirlar)
     // The view takes the focus from the dataset's cursor when it is attached again.
     if (kayit >= 0)
         bakiyesepet->SetRecNo(kayit + 1);
+    // The focused line's footer is asked for once the rows are shown, in an event of its
+    // own, so the round trip does not lengthen this one.
+    FSatirlarGeliyor = true;
     cxGridDBTableView1->SetDataSource(bakiyeDataSource1);
     FIlkYukleme = false;
     SepetHesapla();
     if (kayit < 0 && eskiSatir >= 0)
         cxGridDBTableView1->SetFocusedRow(qMin(eskiSatir, cxGridDBTableView1->RowCount() - 1));
+    FSatirlarGeliyor = false;
+    QMetaObject::invokeMethod(
+        this, [this] { cxGridDBTableView1FocusedRecordChanged(-1, cxGridDBTableView1->FocusedRow()); },
+        Qt::QueuedConnection);
 }
 
 void Tbakiyesiparisler::SepetHesapla()
@@ -339,7 +349,7 @@ void Tbakiyesiparisler::SiparisDipAl(int idno)
 
 void Tbakiyesiparisler::cxGridDBTableView1FocusedRecordChanged(int, int satir)
 {
-    if (satir < 0)
+    if (satir < 0 || FSatirlarGeliyor)
         return;
     const int kayit = cxGridDBTableView1->RecordIndex(satir);
     if (kayit < 0 || kayit >= bakiyesepet->RecordCount())

@@ -127,6 +127,7 @@ private:
     QWidget *FYuklemeIzgarasi = nullptr;
     TGifResim *FYuklemeAnimasyonu = nullptr;
     bool FIlkYukleme = true;
+    bool FSatirlarGeliyor = false; // focus changes while a load's rows go in
 };
 
 // "Sipariş Bakiyeleriniz": the balances of the session's account in the modal window owned

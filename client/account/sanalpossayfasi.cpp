@@ -8,8 +8,8 @@
 #include "sunucucagrisi.h"
 #include "utils.h"
 
-#include <QUrl>
 #include <QLayout>
+#include <QUrl>
 #include <QWebEngineView>
 
 namespace {

@@ -96,9 +96,8 @@ std::vector<TKolonTanimi> kolonlar(TSiparisGorunumu tur)
     return r;
 }
 
-double alanToplami(const TClientDataSet &veri, const char *alan, int kayit)
+double deger(const TField *f, int kayit)
 {
-    const TField *f = veri.FindField(QString::fromLatin1(alan));
     return f && !f->IsNullAt(kayit) ? f->AsFloatAt(kayit) : 0.0;
 }
 
@@ -139,9 +138,11 @@ TSiparisToplami SiparisToplamHesapla(const TClientDataSet &satirlar)
 {
     TSiparisToplami t;
     const int n = satirlar.Active() ? satirlar.RecordCount() : 0;
+    const TField *tutar = satirlar.FindField(QStringLiteral("TUTAR"));
+    const TField *indirim = satirlar.FindField(QStringLiteral("INDIRIMTUTAR"));
     for (int i = 0; i < n; ++i) {
-        t.Toplam = IkiHaneYuvarla(t.Toplam + alanToplami(satirlar, "TUTAR", i));
-        t.Indirim = IkiHaneYuvarla(t.Indirim + alanToplami(satirlar, "INDIRIMTUTAR", i));
+        t.Toplam = IkiHaneYuvarla(t.Toplam + deger(tutar, i));
+        t.Indirim = IkiHaneYuvarla(t.Indirim + deger(indirim, i));
     }
     t.Net = IkiHaneYuvarla(t.Toplam - t.Indirim);
     const double brut = IkiHaneYuvarla(t.Net * 1.2);

@@ -233,7 +233,8 @@ void TestBakiyeSiparisler::sekmeAcikSatirlariGosterir()
              (QStringList{"130,00", "10,00", "120,00", "24,00", "144,00"}));
     // The first line has the focus and its order's footer shows.
     QCOMPARE(v.FocusedRow(), 0);
-    QCOMPARE(d._sizin->toPlainText(), QStringLiteral("Acele"));
+    // The footer is asked for once the rows are shown.
+    QTRY_COMPARE(d._sizin->toPlainText(), QStringLiteral("Acele"));
     QCOMPARE(d._bizim->toPlainText(), QStringLiteral("Kargoya verildi."));
     QCOMPARE(d._sipdurun->text(), QStringLiteral("Parçalı Hazırlandı"));
     // The tab's caption keeps the start-up count.
@@ -497,7 +498,7 @@ void TestBakiyeSiparisler::dipOdaktakiSiparisinki()
     TKonserve k;
     Tbakiyesiparisler &w = *k.pencere;
     yuklemeBekle(w);
-    QCOMPARE(w.Dip->_sizin->toPlainText(), QStringLiteral("Birinci"));
+    QTRY_COMPARE(w.Dip->_sizin->toPlainText(), QStringLiteral("Birinci"));
     QCOMPARE(k.sunucu.parametreler(QStringLiteral("SiparisAytintisiDip")).last(), (QJsonArray{0, 71}));
 
     const TSiparisDipAyrinti ikinci = dipKaydi(QStringLiteral("İkinci"));
