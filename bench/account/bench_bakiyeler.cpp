@@ -16,6 +16,7 @@
 #include "olcum.h"
 #include "proxim.h"
 #include "sepetdb.h"
+#include "siparisdb.h"
 #include "siparisdipalani.h"
 #include "sqlconnection.h"
 #include "stoklistesisayfasi.h"
@@ -36,30 +37,13 @@
 
 namespace {
 
-// `siparis` orders of `carino` with `satir` open lines each: 4 delivered, 1 to 6 open.
+// `siparis` orders of `carino` with `satir` open lines each: 4 of each line delivered.
 bool bakiyeKur(int carino, int siparis, int satir)
 {
-    return carttest::sql(
-        {QStringLiteral("DELETE FROM siparis_satirlari WHERE carino = %1").arg(carino),
-         QStringLiteral("DELETE FROM siparisler WHERE carino = %1").arg(carino),
-         QStringLiteral("INSERT INTO siparisler (carino, siparisno, tarih, saat, veren, aciklama, alannotu, durum, "
-                        "tutar, nettutar, vergi) "
-                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
-                        "SELECT %1, 'S' || i, date('2020-01-01', '+' || (i / 5) || ' days'), '10:00:00', "
-                        "'Veren ' || (i % 7), 'Not ' || i, 'Alan notu ' || i, 2 + i % 5, 100, 90, 18 FROM n")
-             .arg(carino)
-             .arg(siparis),
-         QStringLiteral("INSERT INTO siparis_satirlari (idno, carino, stokno, barkod, stokadi, miktar, teslimedilen, "
-                        "kalan, birimfiyat, ilkfiyat, kdv, iskonto1, tutar, indirimtutar, nettutar) "
-                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2), "
-                        "s(k, stokno, barkod, adi) AS (SELECT row_number() OVER (ORDER BY stokno) - 1, stokno, "
-                        "barkod, adi FROM (SELECT stokno, barkod, adi FROM stoklar ORDER BY stokno LIMIT 50)) "
-                        "SELECT o.idno, o.carino, s.stokno, s.barkod, s.adi, 5 + n.i % 6, 4, 1 + n.i % 6, 12.5, 12.5, "
-                        "20, 10, 12.5 * (5 + n.i % 6), 1.25 * (5 + n.i % 6), 11.25 * (5 + n.i % 6) "
-                        "FROM siparisler o JOIN n JOIN s ON s.k = (o.idno + n.i) % 50 WHERE o.carino = %1")
-             .arg(carino)
-             .arg(satir),
-         QStringLiteral("UPDATE siparis_satirlari SET stokharno = sirano WHERE carino = %1").arg(carino)});
+    return accounttest::siparisleriDoldur(carino, siparis, satir) &&
+           carttest::sql({QStringLiteral("UPDATE siparis_satirlari SET teslimedilen = 4, miktar = kalan + 4, "
+                                         "ilkfiyat = birimfiyat, iskonto1 = 10 WHERE carino = %1")
+                              .arg(carino)});
 }
 
 void yaz(const char *ne, const std::vector<double> &sureler, const std::vector<double> &duraklamalar, int rounds)

@@ -20,6 +20,7 @@
 #include "pencerefixture.h"
 #include "proxim.h"
 #include "sepetdb.h"
+#include "siparisdb.h"
 #include "siparisdipalani.h"
 #include "sqlconnection.h"
 #include "stoklistesisayfasi.h"
@@ -73,32 +74,6 @@ bool bekle(const std::function<bool()> &kosul, int ms = 60000)
     bak.start();
     dongu.exec();
     return tamam;
-}
-
-// `siparis` orders of `carino` with `satir` lines each, on the catalogue's first 50 items.
-bool siparisKur(int carino, int siparis, int satir)
-{
-    return carttest::sql(
-        {QStringLiteral("DELETE FROM siparis_satirlari WHERE carino = %1").arg(carino),
-         QStringLiteral("DELETE FROM siparisler WHERE carino = %1").arg(carino),
-         QStringLiteral("INSERT INTO siparisler (carino, siparisno, tarih, saat, veren, aciklama, alannotu, "
-                        "saticinotu, durum, tutar, nettutar, vergi) "
-                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
-                        "SELECT %1, 'S' || i, date('2020-01-01', '+' || (i / 5) || ' days'), '10:00:00', "
-                        "'Veren ' || (i % 7), 'Siparişi veren notu ' || i, 'Alan notu ' || i, 'Satıcı notu', "
-                        "2 + i % 6, 100 + (i % 37), 90 + (i % 37), 18 + (i % 7) FROM n")
-             .arg(carino)
-             .arg(siparis),
-         QStringLiteral("INSERT INTO siparis_satirlari (idno, carino, stokno, barkod, stokadi, miktar, kalan, "
-                        "birimfiyat, kdv, tutar, indirimtutar, nettutar) "
-                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2), "
-                        "s(k, stokno, barkod, adi) AS (SELECT row_number() OVER (ORDER BY stokno) - 1, stokno, "
-                        "barkod, adi FROM (SELECT stokno, barkod, adi FROM stoklar ORDER BY stokno LIMIT 50)) "
-                        "SELECT o.idno, o.carino, s.stokno, s.barkod, s.adi, 1 + n.i % 5, 1 + n.i % 5, 12.5, 20, "
-                        "12.5 * (1 + n.i % 5), 1.25, 11.25 * (1 + n.i % 5) "
-                        "FROM siparisler o JOIN n JOIN s ON s.k = (o.idno + n.i) % 50 WHERE o.carino = %1")
-             .arg(carino)
-             .arg(satir)});
 }
 
 // Measures from `basla` until `bitti` holds: the elapsed time and the longest gap of a
@@ -201,7 +176,7 @@ int main(int argc, char *argv[])
     };
 
     for (const int siparis : {1000, 5000, 10000}) {
-        if (!siparisKur(carino, siparis, 0)) {
+        if (!accounttest::siparisleriDoldur(carino, siparis, 0)) {
             std::fprintf(stderr, "%d orders not laid out\n", siparis);
             return 1;
         }
@@ -224,7 +199,7 @@ int main(int argc, char *argv[])
     }
 
     // One order of 500 lines.
-    if (!siparisKur(carino, 1, 500) || sekmeyiAc().ms < 0)
+    if (!accounttest::siparisleriDoldur(carino, 1, 500) || sekmeyiAc().ms < 0)
         return 1;
     {
         std::vector<double> sureler, duraklamalar;
@@ -249,7 +224,7 @@ int main(int argc, char *argv[])
     }
 
     // 10,000 lines over 500 orders.
-    if (!siparisKur(carino, 500, 20) || sekmeyiAc().ms < 0)
+    if (!accounttest::siparisleriDoldur(carino, 500, 20) || sekmeyiAc().ms < 0)
         return 1;
     {
         std::vector<double> sureler, duraklamalar, excel;

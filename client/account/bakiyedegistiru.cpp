@@ -8,6 +8,21 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+QHBoxLayout *DegistirVazgecKur(QDialog &dialog, QPushButton *&Button1, QPushButton *&Button2)
+{
+    auto *dugmeler = new QHBoxLayout;
+    Button1 = new QPushButton(QStringLiteral("Değiştir"), &dialog);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("Vazgeç"), &dialog);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    dugmeler->addStretch(1);
+    dugmeler->addWidget(Button1);
+    dugmeler->addWidget(Button2);
+    QObject::connect(Button1, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(Button2, &QPushButton::clicked, &dialog, &QDialog::reject);
+    return dugmeler;
+}
+
 Tbakiyedegistir::Tbakiyedegistir(QWidget *owner) : QDialog(owner, Qt::Tool)
 {
     setObjectName(QStringLiteral("Tbakiyedegistir"));
@@ -42,18 +57,8 @@ Tbakiyedegistir::Tbakiyedegistir(QWidget *owner) : QDialog(owner, Qt::Tool)
     form->addRow(new QLabel(QStringLiteral("Yeni bakiye:"), this), adet);
     ana->addLayout(form);
 
-    auto *dugmeler = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("Değiştir"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Vazgeç"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    dugmeler->addStretch(1);
-    dugmeler->addWidget(Button1);
-    dugmeler->addWidget(Button2);
-    ana->addLayout(dugmeler);
-
-    connect(Button1, &QPushButton::clicked, this, &Tbakiyedegistir::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &Tbakiyedegistir::Button2Click);
+    // Button1Click and Button2Click: OK and Cancel.
+    ana->addLayout(DegistirVazgecKur(*this, Button1, Button2));
     MusteriTipineGoreAyarla(0);
     adet->setFocus();
 }

@@ -3,9 +3,14 @@
 // delivered and is still open.
 #include <QDialog>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+
+// The row of the change dialogs: "Değiştir" (`Button1`, OK) and "Vazgeç" (`Button2`,
+// Cancel) on the right.
+QHBoxLayout *DegistirVazgecKur(QDialog &dialog, QPushButton *&Button1, QPushButton *&Button2);
 
 class Tbakiyedegistir : public QDialog {
     Q_OBJECT

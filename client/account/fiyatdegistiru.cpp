@@ -1,5 +1,6 @@
 #include "fiyatdegistiru.h"
 
+#include "bakiyedegistiru.h"
 #include "currencyedit.h"
 #include "displayformat.h"
 
@@ -49,18 +50,7 @@ Tfiyatdegistir::Tfiyatdegistir(QWidget *owner) : QDialog(owner, Qt::Tool)
     form->addRow(new QLabel(QStringLiteral("KDV Dahil Fiyat:"), this), LABELKDV);
     ana->addLayout(form);
 
-    auto *dugmeler = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("Değiştir"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Vazgeç"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    dugmeler->addStretch(1);
-    dugmeler->addWidget(Button1);
-    dugmeler->addWidget(Button2);
-    ana->addLayout(dugmeler);
-
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    ana->addLayout(DegistirVazgecKur(*this, Button1, Button2));
     // Every change of the text, typed or pasted.
     connect(_fiyat, &QLineEdit::textEdited, this, &Tfiyatdegistir::_fiyatKeyUp);
     connect(_iskonto, &QLineEdit::textEdited, this, &Tfiyatdegistir::_iskontoKeyUp);

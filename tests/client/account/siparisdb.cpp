@@ -57,6 +57,32 @@ QList<int> siparisleriKur(int carino, const QList<Siparis> &siparisler)
     return idler;
 }
 
+bool siparisleriDoldur(int carino, int siparis, int satir)
+{
+    return sql(
+        {QStringLiteral("DELETE FROM siparis_satirlari WHERE carino = %1").arg(carino),
+         QStringLiteral("DELETE FROM siparisler WHERE carino = %1").arg(carino),
+         QStringLiteral("INSERT INTO siparisler (carino, siparisno, tarih, saat, veren, aciklama, alannotu, "
+                        "saticinotu, durum, tutar, nettutar, vergi) "
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                        "SELECT %1, 'S' || i, date('2020-01-01', '+' || (i / 5) || ' days'), '10:00:00', "
+                        "'Veren ' || (i % 7), 'Siparişi veren notu ' || i, 'Alan notu ' || i, 'Satıcı notu', "
+                        "2 + i % 6, 100 + (i % 37), 90 + (i % 37), 18 + (i % 7) FROM n")
+             .arg(carino)
+             .arg(siparis),
+         QStringLiteral("INSERT INTO siparis_satirlari (idno, carino, stokno, barkod, stokadi, miktar, kalan, "
+                        "birimfiyat, kdv, tutar, indirimtutar, nettutar) "
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2), "
+                        "s(k, stokno, barkod, adi) AS (SELECT row_number() OVER (ORDER BY stokno) - 1, stokno, "
+                        "barkod, adi FROM (SELECT stokno, barkod, adi FROM stoklar ORDER BY stokno LIMIT 50)) "
+                        "SELECT o.idno, o.carino, s.stokno, s.barkod, s.adi, 1 + n.i % 5, 1 + n.i % 5, 12.5, 20, "
+                        "12.5 * (1 + n.i % 5), 1.25, 11.25 * (1 + n.i % 5) "
+                        "FROM siparisler o JOIN n JOIN s ON s.k = (o.idno + n.i) % 50 WHERE o.carino = %1")
+             .arg(carino)
+             .arg(satir),
+         QStringLiteral("UPDATE siparis_satirlari SET stokharno = sirano WHERE carino = %1").arg(carino)});
+}
+
 QList<int> stoklar(int n)
 {
     QList<int> r;

@@ -22,6 +22,11 @@ struct Siparis {
 // database refused.
 QList<int> siparisleriKur(int carino, const QList<Siparis> &siparisler);
 
+// Many orders for benchmarks: replaces the orders of `carino` by `siparis` orders with
+// `satir` open lines each, on the catalogue's first 50 items; each line carries its own
+// number as its movement number.
+bool siparisleriDoldur(int carino, int siparis, int satir);
+
 // The first `n` stock numbers of the catalogue.
 QList<int> stoklar(int n);
 
