@@ -232,8 +232,11 @@ void Tbakiyesiparisler::BakiyeAlalim(std::function<void(bool yuklendi)> sonra)
     // Bitti runs first and whatever the outcome, before the opener's grid comes back.
     y.Bitti = [this, veri, sonra] {
         if (veri->geldi) {
-            SatirlariAl(std::move(veri->satirlar));
-            return;
+            veri->geldi = SatirlariAl(std::move(veri->satirlar));
+            if (veri->geldi)
+                return;
+            MesajGoster(BaglantiHataMesaji(), platform::MessageKind::Error, platform::MessageButton::Ok,
+                        platform::MessageButton::Ok);
         }
         // A window without its rows is not shown (a shown one closes); a reload keeps them.
         if (FIlkYukleme && isVisible())
@@ -241,14 +244,14 @@ void Tbakiyesiparisler::BakiyeAlalim(std::function<void(bool yuklendi)> sonra)
         if (sonra)
             sonra(false);
     };
-    y.Goster = [sonra](bool) {
-        if (sonra)
+    y.Goster = [veri, sonra](bool) {
+        if (sonra && veri->geldi)
             sonra(true);
     };
     PencereYukle(y, this, std::move(kopya));
 }
 
-void Tbakiyesiparisler::SatirlariAl(wire::Table &&satirlar)
+bool Tbakiyesiparisler::SatirlariAl(wire::Table &&satirlar)
 {
     // The line in focus keeps it across a reload when it is still listed, otherwise the
     // row at its position gets it, so a change does not throw the user to the top.
@@ -258,9 +261,20 @@ void Tbakiyesiparisler::SatirlariAl(wire::Table &&satirlar)
 
     cxGridDBTableView1->SetDataSource(nullptr);
     bakiyesepet->DisableControls();
-    bakiyesepet->LoadFromTable(std::move(satirlar));
-    OndalikBicimle(*bakiyesepet);
+    bool alindi = true;
+    try {
+        bakiyesepet->LoadFromTable(std::move(satirlar));
+        OndalikBicimle(*bakiyesepet);
+    } catch (const std::exception &e) {
+        // The rows the window had stay.
+        qWarning("balances: answer not usable: %s", e.what());
+        alindi = false;
+    }
     bakiyesepet->EnableControls();
+    if (!alindi) {
+        cxGridDBTableView1->SetDataSource(bakiyeDataSource1);
+        return false;
+    }
     int kayit = -1;
     if (const TField *f = bakiyesepet->FindField(Sirano); f && eskiKayit >= 0) {
         for (int i = 0; i < bakiyesepet->RecordCount() && kayit < 0; ++i) {
@@ -281,8 +295,19 @@ void Tbakiyesiparisler::SatirlariAl(wire::Table &&satirlar)
         cxGridDBTableView1->SetFocusedRow(qMin(eskiSatir, cxGridDBTableView1->RowCount() - 1));
     FSatirlarGeliyor = false;
     QMetaObject::invokeMethod(
-        this, [this] { cxGridDBTableView1FocusedRecordChanged(-1, cxGridDBTableView1->FocusedRow()); },
+        this,
+        [this] {
+            const int satir = cxGridDBTableView1->FocusedRow();
+            if (satir >= 0) {
+                cxGridDBTableView1FocusedRecordChanged(-1, satir);
+            } else {
+                // No line left: no order's footer either.
+                asagi->Kopyala(TSiparisDipAyrinti());
+                Dip->DipGoster(*asagi, false);
+            }
+        },
         Qt::QueuedConnection);
+    return true;
 }
 
 void Tbakiyesiparisler::SepetHesapla()

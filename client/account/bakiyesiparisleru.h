@@ -114,8 +114,9 @@ private:
     void FormCreate();
     void FormDestroy();
     void GorunurlukAyarla(const TBakiyeGorunurlugu &g);
-    // A load's rows into `bakiyesepet`, then the totals and the footer.
-    void SatirlariAl(wire::Table &&satirlar);
+    // A load's rows into `bakiyesepet`, then the totals and the footer; false (the rows
+    // as they were) when the answer does not fit the dataset.
+    bool SatirlariAl(wire::Table &&satirlar);
     // The focused line's record, or -1 while none is focused or a load holds the grid.
     int OdakKaydi() const;
     // Sends a change over `bagim` with a fresh copy of `bilgi`, then reloads. Returns the
