@@ -37,6 +37,8 @@ ServerOptions parseOptions(const QStringList &arguments)
             o.threads = toInt(arg, value(), 1, 1024);
         else if (arg == QLatin1String("--demo"))
             o.demo = true;
+        else if (arg == QLatin1String("--demo-computer"))
+            o.demoComputer = value();
         else if (arg == QLatin1String("--demo-stock"))
             o.demoOptions.stockItems = toInt(arg, value(), 0, 5000000);
         else if (arg == QLatin1String("--demo-accounts"))
@@ -88,6 +90,8 @@ QString usageText()
         "  --web-port N             web portu (varsayılan 8080, 0: boş port)\n"
         "  --threads N              aynı anda hizmet verilen bağlantı sayısı (varsayılan 64)\n"
         "  --demo                   veritabanı boşsa örnek verilerle doldur\n"
+        "  --demo-computer KİMLİK   (--demo ile) bu bilgisayarı örnek bir müşteriye bağla ve\n"
+        "                           yalnızca onun giriş bilgilerini yaz\n"
         "  --demo-stock N           örnek stok sayısı (varsayılan 20000)\n"
         "  --demo-accounts N        örnek cari sayısı (varsayılan 60)\n"
         "  --seed S                 örnek veri tohumu (varsayılan 1)\n"

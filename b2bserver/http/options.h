@@ -21,6 +21,7 @@ struct ServerOptions {
     bool demo = false;
     store::DemoOptions demoOptions;
     QList<QPair<QString, QString>> registrations;  // computer identifier -> user name
+    QString demoComputer; // with --demo: bound to a demo customer whose login is printed
     int clientVersion = 2;
     QStringList faults;
     QString installer; // served at /exe/KorvelSetup.exe, its signature beside it

@@ -5,6 +5,7 @@
 #include "faults.h"
 #include "requestform.h"
 #include "sanalpos.h"
+#include "serverlog.h"
 #include "sqlquery.h"
 #include "store.h"
 
@@ -52,14 +53,8 @@ QByteArray gzipCompress(const QByteArray &data)
 
 namespace {
 
-std::mutex logMutex;
-
-void logLine(const QByteArray &line)
-{
-    std::lock_guard<std::mutex> lock(logMutex);
-    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-    std::fflush(stderr);
-}
+using methods::escapeForLog;
+using methods::logLine;
 
 thread_local std::chrono::steady_clock::time_point requestStart;
 
@@ -78,8 +73,8 @@ void logRequest(const char *port, const httplib::Request &req, const httplib::Re
         what = what.mid(slash + 1);
         what.replace('"', QByteArray());
     }
-    logLine(QByteArray(port) + ' ' + QByteArray::fromStdString(req.method) + ' ' + what + ' ' +
-            QByteArray::number(res.status) + ' ' + QByteArray::number(ms, 'f', 2) + " ms\n");
+    logLine(QByteArray(port) + ' ' + escapeForLog(QByteArray::fromStdString(req.method)) + ' ' + escapeForLog(what) +
+            ' ' + QByteArray::number(res.status) + ' ' + QByteArray::number(ms, 'f', 2) + " ms");
 }
 
 // One accepted connection as httplib's Stream, buffered for the line reader.
@@ -209,7 +204,7 @@ private:
             linger hard{1, 0};  // close with a reset, as a refusing server would
             ::setsockopt(sock, SOL_SOCKET, SO_LINGER, &hard, sizeof(hard));
             ::close(sock);
-            logLine("call connection refused (fault)\n");
+            logLine("call connection refused (fault)");
             return false;
         }
         ConnectionStream stream(sock);
@@ -250,6 +245,12 @@ private:
     FaultPlan *m_faults;
 };
 
+bool isJsonContentType(const std::string &value)
+{
+    const QByteArray type = QByteArray::fromStdString(value).split(';').constFirst().trimmed().toLower();
+    return type == "application/json";
+}
+
 bool acceptsGzip(const httplib::Request &req)
 {
     return QByteArray::fromStdString(req.get_header_value("Accept-Encoding")).toLower().contains("gzip");
@@ -275,7 +276,9 @@ QString statusMessage(int status)
     case 400: return QStringLiteral("Geçersiz istek.");
     case 404: return QStringLiteral("Bulunamadı.");
     case 405: return QStringLiteral("Bu yöntemle istek yapılamaz.");
+    case 408: return QStringLiteral("İstek zamanında tamamlanmadı.");
     case 413: return QStringLiteral("İstek gövdesi 1 MiB sınırını aşıyor.");
+    case 415: return QStringLiteral("İstek gövdesi application/json olmalı.");
     default: return QStringLiteral("Sunucu hatası (%1).").arg(status);
     }
 }
@@ -295,6 +298,7 @@ struct B2BServer::Impl {
     methods::MethodTable table;
     methods::ServerSettings settings;
     FaultPlan faults;
+    methods::LoginThrottle throttle;
     int threads;
     std::unique_ptr<CallHttpServer> call;
     std::unique_ptr<WebHttpServer> web;
@@ -365,12 +369,29 @@ struct B2BServer::Impl {
                 setJson(req, res, 404, methods::errorBody(QStringLiteral("Bilinmeyen sunucu sınıfı: %1").arg(className)));
                 return;
             }
+            // Only JSON bodies: a web page cannot send one to another site without the
+            // browser asking first, so no page can call the server in a visitor's name.
+            if (!isJsonContentType(req.get_header_value("Content-Type"))) {
+                setJson(req, res, 415, methods::errorBody(statusMessage(415)));
+                return;
+            }
+            methods::CallOrigin origin;
+            origin.address = QString::fromStdString(req.remote_addr);
+            origin.throttle = &throttle;
+            if (req.has_header("Authorization")) {
+                origin.credentials =
+                    methods::parseBasicAuthorization(QByteArray::fromStdString(req.get_header_value("Authorization")));
+                if (!origin.credentials)
+                    origin.credentials = methods::Credentials{};  // present but unreadable: a failed check
+            }
             const int delay = faults.delayMs();
             const methods::CallResult result = methods::dispatchCall(
-                table, store, settings, method, QByteArray::fromStdString(req.body), [delay](const QString &) {
+                table, store, settings, method, QByteArray::fromStdString(req.body), origin, [delay](const QString &) {
                     if (delay > 0)
                         QThread::msleep(ulong(delay));
                 });
+            if (result.status == 401)
+                res.set_header("WWW-Authenticate", "Basic realm=\"Korvel B2B\", charset=\"UTF-8\"");
             if (result.status == 200 && faults.garbles(method)) {
                 setJson(req, res, 200, result.body.left(result.body.size() / 2));
                 return;
@@ -435,7 +456,7 @@ struct B2BServer::Impl {
                         }
                     });
                 } catch (const std::exception &e) {
-                    logLine(QByteArray("resimgoster: ") + e.what() + '\n');
+                    logLine(QByteArray("resimgoster: ") + escapeForLog(QByteArray(e.what())));
                     res.status = 500;
                     return;
                 }
