@@ -119,7 +119,7 @@ int main(int argc, char *argv[])
         // the blocked mask. Before, a signal ends the process at once (an interrupted demo
         // fill is rolled back by the database).
         pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-        http::B2BServer server(store, table, settings, faults, options.threads);
+        http::B2BServer server(store, table, settings, faults, options.threads, options.maxPerAddress);
         server.setInstaller(options.installer);
         if (mail)
             mail->start();
