@@ -5,6 +5,9 @@
 //   KORVEL_BENCH_NAGLE=1  clients leave Nagle on (as a client without TCP_NODELAY)
 //   KORVEL_BENCH_SERVER_LOG=file  keep the server's per-request log
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -35,6 +38,8 @@ double percentile(std::vector<double> &v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
+std::string g_user, g_password; // the login every call carries
+
 Run runClients(int port, int clients, int calls, const std::string &path, const std::string &body)
 {
     std::vector<std::vector<double>> perClient(static_cast<size_t>(clients));
@@ -45,6 +50,7 @@ Run runClients(int port, int clients, int calls, const std::string &path, const 
         threads.emplace_back([&, c] {
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
+            client.set_basic_auth(g_user, g_password);
             client.set_tcp_nodelay(!qEnvironmentVariableIsSet("KORVEL_BENCH_NAGLE"));  // headers and body go out as separate writes
             auto &lat = perClient[size_t(c)];
             lat.reserve(size_t(calls));
@@ -108,6 +114,19 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "server did not start\n");
         return 1;
     }
+
+    // The login of a demo customer, as the client learns it.
+    httplib::Client login("127.0.0.1", port);
+    const auto res = login.Post("/datasnap/rest/TServerMethods1/%22BuyukGetir%22",
+                                R"({"_parameters":["KORVEL-DEMO-BAYI1001"]})", "application/json");
+    const QJsonObject fields = QJsonDocument::fromJson(QByteArray::fromStdString(res ? res->body : std::string()))
+                                   .object()["result"]
+                                   .toArray()
+                                   .at(0)
+                                   .toObject()["fields"]
+                                   .toObject();
+    g_user = fields["FADI"].toString().toStdString();
+    g_password = fields["FSIFRE"].toString().toStdString();
 
     const std::string path = "/datasnap/rest/TServerMethods1/%22" + method.toStdString() + "%22";
     const std::string body = R"({"_parameters":[]})";
