@@ -137,6 +137,7 @@ struct B2BServer::Impl {
     methods::ServerSettings settings;
     FaultPlan faults;
     methods::LoginThrottle throttle;
+    methods::WriteQuota quota; // the request form and the mail methods share it
     int threads;
     int maxPerAddress;
     std::unique_ptr<CallHttpServer> call;
@@ -216,6 +217,7 @@ struct B2BServer::Impl {
             methods::CallOrigin origin;
             origin.address = QString::fromStdString(req.remote_addr);
             origin.throttle = &throttle;
+            origin.quota = &quota;
             if (req.has_header("Authorization")) {
                 origin.credentials =
                     methods::parseBasicAuthorization(QByteArray::fromStdString(req.get_header_value("Authorization")));
@@ -276,7 +278,7 @@ struct B2BServer::Impl {
         web->Get("/ip", [](const httplib::Request &req, httplib::Response &res) {
             res.set_content(req.remote_addr, "text/plain; charset=utf-8");
         });
-        addRequestFormRoutes(*web, store);
+        addRequestFormRoutes(*web, store, quota);
         addVirtualPosRoutes(*web, store);
         web->Get("/resimgoster.ashx", [this](const httplib::Request &req, httplib::Response &res) {
             bool ok = false;

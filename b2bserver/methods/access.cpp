@@ -64,6 +64,8 @@ QHash<QString, AccessRule> buildRules()
     add("MobilCariBilgisiGetir", {{0, T::OwnCard}, {1, T::OwnComputer}});
     add("MailGonserCariNormal", {{0, T::OwnComputer}});
     add("MailGonserCari", {{0, T::OwnComputer}});
+    r[QStringLiteral("MailGonserCariNormal")].quota = true;
+    r[QStringLiteral("MailGonserCari")].quota = true;
     return r;
 }
 

@@ -50,6 +50,7 @@ struct AccessTarget {
 struct AccessRule {
     bool open = false; // answers before login, without credentials
     QList<AccessTarget> targets;
+    bool quota = false; // a write that counts against the address's write quota
 };
 
 // The rule of `method` (a method without a row: credentials needed, nothing else).

@@ -434,6 +434,9 @@ CallResult dispatchCall(const MethodTable &table, store::Store &store, const Ser
         if (refusal)
             return {refusal->status, errorBody(refusal->message)};
     }
+    QString overQuota;
+    if (rule.quota && origin.quota && !origin.quota->take(origin.address, &overQuota))
+        return {429, errorBody(overQuota)};
     return run(*info, *handler, store, settings, std::move(in), caller, beforeHandler);
 }
 

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "access.h"
+#include "writequota.h"
 #include "methods.h"
 
 namespace store {
@@ -168,11 +169,13 @@ struct CallOrigin {
     std::optional<Credentials> credentials;
     QString address;
     LoginThrottle *throttle = nullptr; // failed password checks slow down; none: no throttle
+    WriteQuota *quota = nullptr;       // writes of strangers are limited per address; none: no limit
 };
 
 // Decodes `body` for `method`, checks the caller against the method's access rule, runs
 // the handler and encodes the answer (or the error): 401 without valid credentials, 429
-// while failed checks make the address or user wait, 403 for another's account. A
+// while failed checks make the address or user wait or the address is over its write
+// quota, 403 for another's account. A
 // failure other than a MethodError answers a general message with an error number; the
 // detail goes to the log under that number. `beforeHandler` (optional) runs after the
 // request has been accepted and before the handler; a throw from it fails the call like

@@ -6,6 +6,7 @@
 #include "outbox.h"
 #include "sqlquery.h"
 #include "store.h"
+#include "writequota.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -125,6 +126,7 @@ Handler storeMail(const QString &kind)
         const int count = plain ? mailer::FieldCount : mailer::Konu;
         int number = 0;
         call.store().write([&](QSqlDatabase &db) {
+            requireOutboxRoom(db);
             QString columns = QStringLiteral("tarih, tur, durum, sonraki");
             QString marks = QStringLiteral("?, ?, 0, ?");
             for (int i = 0; i < count; ++i) {

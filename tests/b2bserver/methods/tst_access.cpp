@@ -106,6 +106,23 @@ private Q_SLOTS:
             QVERIFY2(!a.error.contains(QLatin1String(detail), Qt::CaseInsensitive), qPrintable(a.error));
     }
 
+    // A full outbox stores nothing more, and the sender is told so.
+    void fullOutboxStoresNothing()
+    {
+        if (m_server.onPostgres())
+            QSKIP("the outbox is filled with SQLite statements");
+        QSqlDatabase db = m_server.database();
+        const int before = scalar(db, QStringLiteral("SELECT COUNT(*) FROM mail_kutusu")).toInt();
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                                      "INSERT INTO mail_kutusu (tarih, tur, baslik) SELECT '2026-11-30', 'mail', 'x' FROM n")));
+        const Answer a = call(QStringLiteral("MailGonserCari"), mailArguments(), Who::Own);
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM mail_kutusu WHERE baslik = 'x'")));
+        QCOMPARE(a.status, 500);
+        QVERIFY2(a.error.contains(QStringLiteral("kaydedilmedi")), qPrintable(a.error));
+        QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM mail_kutusu")).toInt(), before);
+    }
+
     void everyGuardedMethod_data()
     {
         QTest::addColumn<QString>("method");
@@ -216,6 +233,23 @@ private Q_SLOTS:
         QCOMPARE(res->status, status);
     }
 
+    // One address may send only a few mails a minute: then 429, and nothing is stored.
+    void mailsOfOneAddressAreLimited()
+    {
+        const int before = scalar(m_server.database(), QStringLiteral("SELECT COUNT(*) FROM mail_kutusu")).toInt();
+        int stored = 0;
+        Answer a;
+        for (int i = 0; i < 10; ++i) {
+            a = call(QStringLiteral("MailGonserCari"), mailArguments(), Who::Own);
+            if (a.status != 200)
+                break;
+            ++stored;
+        }
+        QCOMPARE(a.status, 429);
+        QVERIFY2(a.error.contains(QStringLiteral("kaydedilmedi")), qPrintable(a.error));
+        QCOMPARE(scalar(m_server.database(), QStringLiteral("SELECT COUNT(*) FROM mail_kutusu")).toInt(), before + stored);
+    }
+
     // Wrong passwords soon have to wait (429, the right password too); once the wait is
     // over the right password is accepted and clears the count.
     void wrongPasswordsSlowDown()
@@ -286,6 +320,14 @@ private:
             default: args.append(idOf(t->target, account)); break;
             }
         }
+        return args;
+    }
+
+    QJsonArray mailArguments()
+    {
+        QJsonArray args{m_sessions[customer]->BILGISAYARID(), QStringLiteral("Başlık")};
+        for (int i = 2; i < 16; ++i)
+            args.append(QStringLiteral("alan"));
         return args;
     }
 
