@@ -4,14 +4,9 @@
 //   bench_server_calls [calls-per-client=3000] [method=KayanYaziGetir]
 //   KORVEL_BENCH_NAGLE=1  clients leave Nagle on (as a client without TCP_NODELAY)
 //   KORVEL_BENCH_SERVER_LOG=file  keep the server's per-request log
-#include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "benchserver.h"
 
-#include <httplib.h>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <atomic>
@@ -97,36 +92,15 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     QProcess server;
-    server.setStandardErrorFile(qEnvironmentVariable("KORVEL_BENCH_SERVER_LOG", QProcess::nullDevice()));  // per-request log
-    server.start(QStringLiteral(KORVEL_SERVER_BIN),
-                 {QStringLiteral("--db"), dir.filePath(QStringLiteral("bench.sqlite")), QStringLiteral("--port"),
-                  QStringLiteral("0"), QStringLiteral("--web-port"), QStringLiteral("0"), QStringLiteral("--demo"),
-                  QStringLiteral("--demo-stock"), QStringLiteral("2000")});
-    int port = 0;
-    while (server.waitForReadyRead(30000)) {
-        const QList<QByteArray> words = server.readLine().simplified().split(' ');
-        if (words.size() >= 3 && words[0] == "ready") {
-            port = words[1].toInt();
-            break;
-        }
-    }
+    // KORVEL_BENCH_SERVER_LOG keeps the per-request log.
+    const int port = benchserver::start(server, dir, 2000, qEnvironmentVariable("KORVEL_BENCH_SERVER_LOG"));
     if (port <= 0) {
         std::fprintf(stderr, "server did not start\n");
         return 1;
     }
-
-    // The login of a demo customer, as the client learns it.
-    httplib::Client login("127.0.0.1", port);
-    const auto res = login.Post("/datasnap/rest/TServerMethods1/%22BuyukGetir%22",
-                                R"({"_parameters":["KORVEL-DEMO-BAYI1001"]})", "application/json");
-    const QJsonObject fields = QJsonDocument::fromJson(QByteArray::fromStdString(res ? res->body : std::string()))
-                                   .object()["result"]
-                                   .toArray()
-                                   .at(0)
-                                   .toObject()["fields"]
-                                   .toObject();
-    g_user = fields["FADI"].toString().toStdString();
-    g_password = fields["FSIFRE"].toString().toStdString();
+    const benchserver::Login login = benchserver::demoLogin(port);
+    g_user = login.user;
+    g_password = login.password;
 
     const std::string path = "/datasnap/rest/TServerMethods1/%22" + method.toStdString() + "%22";
     const std::string body = R"({"_parameters":[]})";

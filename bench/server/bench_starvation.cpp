@@ -4,14 +4,9 @@
 // small method in sequence; its latency is compared with the same calls on an idle server.
 //
 //   bench_server_starvation [calls=500]
-#include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "benchserver.h"
 
-#include <httplib.h>
+#include <QCoreApplication>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -86,35 +81,14 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     QProcess server;
-    server.setStandardErrorFile(QProcess::nullDevice());
-    server.start(QStringLiteral(KORVEL_SERVER_BIN),
-                 {QStringLiteral("--db"), dir.filePath(QStringLiteral("bench.sqlite")), QStringLiteral("--port"),
-                  QStringLiteral("0"), QStringLiteral("--web-port"), QStringLiteral("0"), QStringLiteral("--demo"),
-                  QStringLiteral("--demo-stock"), QStringLiteral("500")});
-    int port = 0;
-    while (server.waitForReadyRead(60000)) {
-        const QList<QByteArray> words = server.readLine().simplified().split(' ');
-        if (words.size() >= 3 && words[0] == "ready") {
-            port = words[1].toInt();
-            break;
-        }
-    }
+    const int port = benchserver::start(server, dir, 500);
     if (port <= 0) {
         std::fprintf(stderr, "server did not start\n");
         return 1;
     }
-    // The login of a demo customer, as the client learns it.
-    httplib::Client login("127.0.0.1", port);
-    const auto res = login.Post("/datasnap/rest/TServerMethods1/%22BuyukGetir%22",
-                                R"({"_parameters":["KORVEL-DEMO-BAYI1001"]})", "application/json");
-    const QJsonObject fields = QJsonDocument::fromJson(QByteArray::fromStdString(res ? res->body : std::string()))
-                                   .object()["result"]
-                                   .toArray()
-                                   .at(0)
-                                   .toObject()["fields"]
-                                   .toObject();
-    const std::string user = fields["FADI"].toString().toStdString();
-    const std::string password = fields["FSIFRE"].toString().toStdString();
+    const benchserver::Login login = benchserver::demoLogin(port);
+    const std::string &user = login.user;
+    const std::string &password = login.password;
 
     measure("fresh client, server otherwise idle", port, user, password, calls);
 
