@@ -435,9 +435,13 @@ CallResult dispatchCall(const MethodTable &table, store::Store &store, const Ser
             return {refusal->status, errorBody(refusal->message)};
     }
     QString overQuota;
-    if (rule.quota && origin.quota && !origin.quota->take(origin.address, &overQuota))
+    const bool counted = rule.quota && origin.quota;
+    if (counted && !origin.quota->allows(origin.address, &overQuota))
         return {429, errorBody(overQuota)};
-    return run(*info, *handler, store, settings, std::move(in), caller, beforeHandler);
+    CallResult result = run(*info, *handler, store, settings, std::move(in), caller, beforeHandler);
+    if (counted && result.status == 200)
+        origin.quota->count(origin.address); // refused input stored nothing
+    return result;
 }
 
 CallResult dispatchCall(const MethodTable &table, store::Store &store, const ServerSettings &settings,

@@ -5,7 +5,7 @@
 
 namespace methods {
 
-bool WriteQuota::take(const QString &address, QString *reason)
+bool WriteQuota::check(const QString &address, QString *reason, bool count)
 {
     using namespace std::chrono;
     const auto now = steady_clock::now();
@@ -30,8 +30,10 @@ bool WriteQuota::take(const QString &address, QString *reason)
                                  "deneyin.");
         return false;
     }
-    e.recent.push_back(now);
-    ++e.today;
+    if (count) {
+        e.recent.push_back(now);
+        ++e.today;
+    }
     return true;
 }
 

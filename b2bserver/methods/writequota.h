@@ -24,9 +24,13 @@ public:
     explicit WriteQuota(const Settings &settings) : m_settings(settings) {}
 
     // Counts one write of `address`; false (with the Turkish reason) when it is over a limit.
-    bool take(const QString &address, QString *reason);
+    bool take(const QString &address, QString *reason) { return check(address, reason, true); }
+    // The same without counting: a write that may still be refused is counted once stored.
+    bool allows(const QString &address, QString *reason) { return check(address, reason, false); }
+    void count(const QString &address) { QString unused; check(address, &unused, true); }
 
 private:
+    bool check(const QString &address, QString *reason, bool count);
     struct Entry {
         std::deque<std::chrono::steady_clock::time_point> recent;
         QDate day;

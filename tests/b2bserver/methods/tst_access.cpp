@@ -327,7 +327,7 @@ private:
     {
         QJsonArray args{m_sessions[customer]->BILGISAYARID(), QStringLiteral("Başlık")};
         for (int i = 2; i < 16; ++i)
-            args.append(QStringLiteral("alan"));
+            args.append(i == 14 ? QStringLiteral("bayi@ornek.example") : QStringLiteral("alan"));
         return args;
     }
 
