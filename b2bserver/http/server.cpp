@@ -360,6 +360,10 @@ bool B2BServer::start(const QString &host, int callPort, int webPort, QString *e
         d->call->stop();
         return false;
     }
+    // Links the server hands out point at the port actually bound (--web-port 0 picks one).
+    const bool anyAddress = host == QLatin1String("0.0.0.0") || host == QLatin1String("::");
+    d->settings.webBase =
+        QStringLiteral("http://%1:%2/").arg(anyAddress ? QStringLiteral("127.0.0.1") : host).arg(d->ports.web);
     d->call->widenBacklog();
     d->web->widenBacklog();
     d->callThread = std::thread([this] { d->call->listen_after_bind(); });

@@ -19,9 +19,14 @@ QString setting(Call &call, const QString &key)
     return value;
 }
 
+// The stored text may name the web address by a placeholder; it becomes the address the
+// web paths are served on, so its links work on any web port.
 void kayanYaziGetir(Call &call, Reply &reply)
 {
-    reply.setResult(Value::text(setting(call, QStringLiteral("kayanyazi"))));
+    QString text = setting(call, QStringLiteral("kayanyazi"));
+    if (!call.settings().webBase.isEmpty())
+        text.replace(QStringLiteral("{web}"), call.settings().webBase);
+    reply.setResult(Value::text(text));
 }
 
 void acilisReklamAdet(Call &call, Reply &reply)

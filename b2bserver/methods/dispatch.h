@@ -90,6 +90,7 @@ private:
 struct ServerSettings {
     int clientVersion = 2;  // version delivered in the session record (Version)
     std::function<void()> mailStored; // wakes the mailer once a mail is committed (may be empty)
+    QString webBase; // address the web paths are served on, "http://host:port/"
 };
 
 class Call {

@@ -77,7 +77,7 @@ void raporAlinanSiparisler(Call &call, Reply &reply)
     reply.setResult(Value::reader(std::move(t)));
 }
 
-// Items sold in the range (sales movements), the best-selling first.
+// Items sold in the range, returns counted against their sales, the best-selling first.
 void raporEnCokSatilanStoklar(Call &call, Reply &reply)
 {
     const Range range = dateRange(call, 1);
@@ -93,12 +93,14 @@ void raporEnCokSatilanStoklar(Call &call, Reply &reply)
         const SessionUser user = checkSession(db, call.record<TSonucBilgisi>(0));
         SqlQuery q = rangeQuery(
             db, user, range,
-            QStringLiteral("SELECT s.barkod, s.kod, s.adi, s.departman, SUM(h.miktar), SUM(h.nettutar), "
-                           "SUM(h.vergi), SUM(h.tutar) FROM stok_hareketleri h JOIN stoklar s ON s.stokno = h.stokno "
-                           "WHERE h.turu = 'Satış' AND h.tarih >= ? AND h.tarih < ? "),
+            QStringLiteral("SELECT s.barkod, s.kod, s.adi, s.departman, SUM(h.yon * h.miktar), "
+                           "SUM(h.yon * h.nettutar), SUM(h.yon * h.vergi), SUM(h.yon * h.tutar) "
+                           "FROM (SELECT m.*, CASE WHEN m.turu = 'Satış İadesi' THEN -1 ELSE 1 END AS yon "
+                           "FROM stok_hareketleri m WHERE m.turu IN ('Satış', 'Satış İadesi')) h "
+                           "JOIN stoklar s ON s.stokno = h.stokno WHERE h.tarih >= ? AND h.tarih < ? "),
             QStringLiteral("h.carino"),
             QStringLiteral("GROUP BY s.stokno, s.barkod, s.kod, s.adi, s.departman "
-                           "ORDER BY SUM(h.miktar) DESC, SUM(h.tutar) DESC, s.kod LIMIT 500"));
+                           "ORDER BY SUM(h.yon * h.miktar) DESC, SUM(h.yon * h.tutar) DESC, s.kod LIMIT 500"));
         while (q.next()) {
             RowWriter w(t);
             for (int i = 0; i < 8; ++i)

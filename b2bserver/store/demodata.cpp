@@ -209,7 +209,7 @@ void insertFixedData(QSqlDatabase &db)
         ins.add({QStringLiteral("platform"), QStringLiteral("Korvel B2B Server")});
         ins.add({QStringLiteral("kayanyazi"),
                  s(u"<b>Korvel Oto Yedek Parça</b> — Kampanyalı ürünlerde <font color=\"red\">%15'e varan</font> "
-                   u"indirim! Yeni ürünler için <a href=\"http://127.0.0.1:8080/\">web sitemizi</a> ziyaret edin.")});
+                   u"indirim! Yeni ürünler için <a href=\"{web}\">web sitemizi</a> ziyaret edin.")});
         ins.flush();
     }
 }
@@ -238,8 +238,8 @@ void insertContent(QSqlDatabase &db)
         const char16_t *search;
     };
     const Ad ads[] = {{u"Fren grubunda kış kampanyası", u"FREN"},
-                      {u"Yeni filtre serisi stoklarımızda", u"FILTRE"},
-                      {u"Triger setlerinde %10 indirim", u"TRIGER"},
+                      {u"Yeni filtre serisi stoklarımızda", u"#YENİ#"},
+                      {u"Triger setlerinde %10 indirim", u"#KAMPANYA#"},
                       {u"Bayram tatilinde sevkiyat takvimi", u""},
                       {u"Amortisörde ikinci ürüne indirim", u"AMORTISOR"}};
     BatchInsert ins(db, QStringLiteral("duyurular"), {"sirano", "sira", "baslik", "arama", "resim", "aktif"}, 5);
@@ -450,7 +450,7 @@ void insertAccountHistory(QSqlDatabase &db, Rng &rng, const std::vector<Account>
                       "kampanya", "sec", "verenid", "tarih", "saat", "tutar", "indirimtutar", "nettutar",
                       "vergitutari", "netbirimfiyat"});
 
-    int invoiceSerial = 0, orderSerial = 0, receiptSerial = 0, stateCycle = 0;
+    int invoiceSerial = 0, returnSerial = 0, orderSerial = 0, receiptSerial = 0, stateCycle = 0;
     for (size_t ai = 0; ai < accounts.size(); ++ai) {
         const Account &a = accounts[ai];
         const int customerUser = 101 + int(ai);
@@ -459,11 +459,33 @@ void insertAccountHistory(QSqlDatabase &db, Rng &rng, const std::vector<Account>
         statementRows.push_back({baseDate.addDays(-365), s(u"Devir Bakiyesi"), QStringLiteral("DEVİR"),
                                  s(u"Önceki dönemden devir"), double(rng.range(0, 30000)), 0, 0});
 
-        // Orders in every preparation state (2..7 cycle over all accounts).
-        const int orderCount = rng.range(2, 6);
+        // The account's regular items: most of its order and invoice lines come from them,
+        // so an item has a history. A few are among the first catalogue items, which a demo
+        // user finds by code.
+        std::vector<const Item *> regular;
+        {
+            const size_t wanted = std::min(items.size(), size_t(rng.range(15, 30)));
+            const size_t firstItems = std::min(items.size(), size_t(40));
+            const size_t fromFirst = std::min(firstItems, size_t(rng.range(3, 6)));
+            QSet<int> taken;
+            while (regular.size() < wanted) {
+                const size_t pool = regular.size() < fromFirst ? firstItems : items.size();
+                const Item &item = items[rng.next() % pool];
+                if (!taken.contains(item.stokno)) {
+                    taken.insert(item.stokno);
+                    regular.push_back(&item);
+                }
+            }
+        }
+        const auto lineItem = [&]() -> const Item & {
+            return rng.chance(0.85) ? *regular[rng.next() % regular.size()] : items[rng.next() % items.size()];
+        };
+
+        // Orders over the year in every preparation state (2..7 cycle over all accounts).
+        const int orderCount = rng.range(8, 25);
         for (int o = 0; o < orderCount; ++o) {
             const int state = 2 + (stateCycle++ % 6);
-            const QDate date = baseDate.addDays(-rng.range(0, 120));
+            const QDate date = baseDate.addDays(-rng.range(0, 364));
             const int lineCount = rng.range(1, 6);
             struct Line {
                 const Item *item;
@@ -473,7 +495,7 @@ void insertAccountHistory(QSqlDatabase &db, Rng &rng, const std::vector<Account>
             std::vector<Line> orderLines;
             double tutar = 0, indirim = 0, net = 0, vergi = 0;
             for (int l = 0; l < lineCount; ++l) {
-                const Item &item = items[rng.next() % items.size()];
+                const Item &item = lineItem();
                 const double qty = rng.range(1, 12);
                 double delivered = 0;
                 if (state == 7)
@@ -515,16 +537,23 @@ void insertAccountHistory(QSqlDatabase &db, Rng &rng, const std::vector<Account>
         }
 
         // Invoices, their lines as stock movements, and their row in the statement: sales on
-        // the debit side, returns on the credit side.
+        // the debit side, returns (their own series, of items sold before) on the credit side.
+        std::vector<std::pair<const Item *, double>> sold;
         const auto addInvoice = [&](const QDate &date, bool iade) {
-            const QString evrakno = QStringLiteral("KRV2026%1").arg(++invoiceSerial, 6, 10, QLatin1Char('0'));
+            if (iade && sold.empty())
+                return;
+            const int serial = iade ? ++returnSerial : ++invoiceSerial;
+            const QString seri = iade ? QStringLiteral("KRI") : QStringLiteral("KRV");
+            const QString evrakno = seri + QStringLiteral("2026%1").arg(serial, 6, 10, QLatin1Char('0'));
             const int lineCount = iade ? rng.range(1, 2) : rng.range(2, 6);
             std::vector<std::pair<const Item *, double>> picked;
             double toplam = 0, indirim = 0, matrah = 0, kdv = 0;
             std::vector<LineAmounts> amounts;
             for (int l = 0; l < lineCount; ++l) {
-                const Item &item = items[rng.next() % items.size()];
-                const double qty = iade ? rng.range(1, 2) : rng.range(1, 10);
+                const std::pair<const Item *, double> back =
+                    iade ? sold[rng.next() % sold.size()] : std::pair<const Item *, double>{&lineItem(), 10.0};
+                const Item &item = *back.first;
+                const double qty = std::min(back.second, double(iade ? rng.range(1, 2) : rng.range(1, 10)));
                 const LineAmounts am = computeLine(qty, item.price, item.kdv, a.ind1, a.ind2, 0, 0);
                 picked.push_back({&item, qty});
                 amounts.push_back(am);
@@ -542,7 +571,8 @@ void insertAccountHistory(QSqlDatabase &db, Rng &rng, const std::vector<Account>
                 .bind(tipi)
                 .bind(a.rep)
                 .bind(iade ? 0 : 30)
-                .bind(QStringLiteral("IRS%1").arg(invoiceSerial, 6, 10, QLatin1Char('0')))
+                .bind((iade ? QStringLiteral("IRSI") : QStringLiteral("IRS")) +
+                      QStringLiteral("%1").arg(serial, 6, 10, QLatin1Char('0')))
                 .bind(isoDate(date))
                 .bind(iade ? s(u"Satış İade İrsaliyesi") : s(u"Satış İrsaliyesi"))
                 .bind(QString())
@@ -556,11 +586,13 @@ void insertAccountHistory(QSqlDatabase &db, Rng &rng, const std::vector<Account>
             for (size_t l = 0; l < picked.size(); ++l) {
                 const LineAmounts &am = amounts[l];
                 moves.add({picked[l].first->stokno, a.carino, idno, isoDate(date), QStringLiteral("14:00:00"),
-                           iade ? s(u"İade") : s(u"Satış"), QStringLiteral("KRV"), invoiceSerial, picked[l].second,
+                           iade ? s(u"Satış İadesi") : s(u"Satış"), seri, serial, picked[l].second,
                            picked[l].first->price, am.tutar, a.ind1, a.ind2, am.indirimtutar, am.netbirimfiyat,
                            am.nettutar, picked[l].first->kdv, am.vergitutari, iade ? 0 : 30, repName});
             }
             statementRows.push_back({date, tipi, evrakno, QString(), iade ? 0 : kdvdahil, iade ? kdvdahil : 0, idno});
+            if (!iade)
+                sold.insert(sold.end(), picked.begin(), picked.end());
         };
 
         // Collections, some paid by card through the virtual POS; a payment (Tediye) is on
@@ -606,7 +638,7 @@ void insertAccountHistory(QSqlDatabase &db, Rng &rng, const std::vector<Account>
             const int invoices = rng.range(1, 2);
             for (int i = 0; i < invoices; ++i)
                 addInvoice(monthStart.addDays(rng.range(0, 14)), false);
-            if (rng.chance(0.15))
+            if (rng.chance(0.35))
                 addInvoice(monthStart.addDays(rng.range(15, 20)), true);
             const bool tediye = rng.chance(0.08);
             statementRows.push_back(addCollection(monthStart.addDays(rng.range(21, 27)),

@@ -6,6 +6,7 @@
 //   - "Excel Kaydet" of 10,000 rows: written in the background, with the UI stall.
 //
 //   bench_cariekstre [rounds=5]        (QT_QPA_PLATFORM=offscreen by default)
+#include "../olcum.h"
 #include "ayrinti_faturau.h"
 #include "baglantiu.h"
 #include "beklesinu.h"
@@ -15,6 +16,7 @@
 #include "ekstredb.h"
 #include "excelkaydet.h"
 #include "gridview.h"
+#include "olcum.h"
 #include "pencerefixture.h"
 #include "sepetdb.h"
 #include "stoklistesisayfasi.h"
@@ -31,29 +33,9 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace olcum;
+
 namespace {
-
-struct Ozet {
-    double min, median, max;
-};
-
-Ozet ozet(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
-}
-
-bool bekle(const std::function<bool()> &kosul, int ms = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!kosul()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
 
 // `satir` rows alternating debit and credit, with the invoice `idno` on the first row.
 bool ekstreKur(int carino, int satir, int idno)
@@ -81,20 +63,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    platform::SetBeepHook([](unsigned) {});
 
     anapencere::Sunucu server;
-    if (!server.baslat() || !server.kullaniciSec(0)) {
-        std::fprintf(stderr, "server: %s\n", qPrintable(server.hata()));
-        return 1;
-    }
-    auto form = anapencere::ac(0);
+    auto form = anaPencereAc(server, 0);
     if (!form)
         return 1;
     TForm1 &f = *form;
-    f.resize(1634, 725);
-    f.show();
-    bekle([&] { return f.AcilisSirasiBitti(); });
     const int carino = f.sbilgi->CARINO();
     const int fatura = accounttest::faturaKur(carino);
     TCariEkstreSayfasi &p = *f.sccariekstre;
@@ -108,28 +82,13 @@ int main(int argc, char *argv[])
         for (int r = 0; r < rounds + 1; ++r) {
             f.sPageControl1->setCurrentWidget(f.sstoklistesi);
             bekle([] { return AsyncHavuzu()->activeThreadCount() == 0; });
-            qint64 son = 0, enUzun = 0;
-            QElapsedTimer saat;
-            QTimer ticker;
-            ticker.setTimerType(Qt::PreciseTimer);
-            ticker.setInterval(1);
-            QObject::connect(&ticker, &QTimer::timeout, [&] {
-                const qint64 simdi = saat.nsecsElapsed();
-                enUzun = std::max(enUzun, simdi - son);
-                son = simdi;
-            });
-            saat.start();
-            ticker.start();
-            f.sPageControl1->setCurrentWidget(&p);
-            if (!bekle([&] { return p.cxGrid5->isEnabled(); }))
+            const Olcum o =
+                olc([&] { f.sPageControl1->setCurrentWidget(&p); }, [&] { return p.cxGrid5->isEnabled(); }, 60000);
+            if (!o.tamam)
                 return 2;
-            QCoreApplication::sendPostedEvents();
-            const double ms = saat.nsecsElapsed() / 1e6;
-            ticker.stop();
-            enUzun = std::max(enUzun, saat.nsecsElapsed() - son);
             if (r > 0) { // the first round warms the connection and the caches
-                sureler.push_back(ms);
-                duraklamalar.push_back(enUzun / 1e6);
+                sureler.push_back(o.ms);
+                duraklamalar.push_back(o.durma);
             }
         }
         if (p.EKSTRE->RecordCount() != satir) {

@@ -5,6 +5,7 @@
 //   - "Hepsini Seç" and "Seçimleri Kaldır": one selection call per line, on the UI thread.
 //
 //   bench_sepetsayfasi [lines=200] [rounds=10]        (QT_QPA_PLATFORM=offscreen by default)
+#include "../olcum.h"
 #include "pencerefixture.h"
 #include "baglantiu.h"
 #include "beklesinu.h"
@@ -31,31 +32,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
-
-struct Ozet {
-    double min, median, max;
-};
-
-Ozet ozet(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
-}
-
-bool bekle(const std::function<bool()> &kosul, int ms = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!kosul()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-} // namespace
+using namespace olcum;
 
 int main(int argc, char *argv[])
 {

@@ -4,6 +4,7 @@
 //
 //   bench_hizlisiparis [--items 200000] [--codes 500] [--runs 3] [--keep DIR]
 // The catalogue is generated once per size into DIR (default: the temporary folder).
+#include "../olcum.h"
 #include "anapencere.h"
 #include "beklesinu.h"
 #include "childprocess.h"
@@ -30,10 +31,8 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QThreadPool>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -76,6 +75,8 @@ public:
     void AramaKutusunaDon() override {}
     QString ExcelDosyasiSor() override { return {}; }
     void HizliSiparisAc(const QString &) override {}
+    void SiparisHareketleriGoster(int) override {}
+    void StokHareketleriAc(wire::Table &&) override {}
 
 private:
     std::unique_ptr<TOturum> m_oturum;
@@ -87,42 +88,15 @@ struct Olcum {
     double enUzunIsMs = 0; // the same gap counted in the UI thread's own CPU time
 };
 
-qint64 threadCpuNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-// Runs `baslat` and the event loop until the window's pass has ended, timing the whole
-// and the longest gap between 1 ms ticks on the UI thread. On a loaded machine a gap also
-// holds the time the thread waited for a core; the CPU-time figure leaves that out and shows
-// how long the UI thread itself worked without returning to its loop.
+// Runs `baslat` and the event loop until the window's pass has ended: the whole time and
+// the longest UI stall, in wall-clock and in the UI thread's own CPU time.
 template <class F> Olcum olc(THizliSiparis &d, F baslat)
 {
-    QElapsedTimer saat;
-    qint64 onceki = 0, enUzun = 0, oncekiCpu = 0, enUzunCpu = 0;
-    QTimer tik;
-    tik.setInterval(1);
-    const auto kaydet = [&] {
-        const qint64 simdi = saat.nsecsElapsed(), cpu = threadCpuNs();
-        enUzun = std::max(enUzun, simdi - onceki);
-        enUzunCpu = std::max(enUzunCpu, cpu - oncekiCpu);
-        onceki = simdi;
-        oncekiCpu = cpu;
-    };
-    QObject::connect(&tik, &QTimer::timeout, kaydet);
-    saat.start();
-    oncekiCpu = threadCpuNs();
-    tik.start();
+    olcum::Nabiz nabiz;
     baslat();
-    kaydet();
     while (d.Calisiyor())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    kaydet();
-    const qint64 son = saat.nsecsElapsed();
-    tik.stop();
-    return {double(son) / 1e6, double(enUzun) / 1e6, double(enUzunCpu) / 1e6};
+    return {nabiz.ms(), nabiz.enUzunMs(), nabiz.enUzunIsMs()};
 }
 
 double medyan(std::vector<double> v)

@@ -7,6 +7,7 @@
 #include "gridview.h"
 #include "kolontanimi.h"
 #include "sekmesayfasi.h"
+#include "toplametiketleri.h"
 #include "utils.h"
 
 #include <QFileDialog>
@@ -92,15 +93,6 @@ const TKolonTanimi FaturaKolonlari[] = {
     {"IDNO", nullptr, false, false, 1},
 };
 
-QLabel *etiket(QWidget *parent, const char *ad, const QString &metin = {})
-{
-    auto *l = new QLabel(metin, parent);
-    if (ad)
-        l->setObjectName(QString::fromLatin1(ad));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
 } // namespace
 
 Tayrinti_fatura::Tayrinti_fatura(QWidget *parent) : QDialog(parent)
@@ -122,8 +114,8 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget *parent) : QDialog(parent)
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *ust = new QHBoxLayout(GroupBox1);
     const auto baslikli = [&](const QString &baslik, QLabel *&deger, const char *ad) {
-        ust->addWidget(etiket(GroupBox1, nullptr, baslik));
-        deger = etiket(GroupBox1, ad);
+        ust->addWidget(DuzEtiket(GroupBox1, nullptr, baslik));
+        deger = DuzEtiket(GroupBox1, ad);
         ust->addWidget(deger);
         ust->addSpacing(16);
     };
@@ -157,18 +149,7 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget *parent) : QDialog(parent)
     v.EndUpdate();
 
     auto *alt_ = new QHBoxLayout;
-    auto *toplamlar = new QFormLayout;
-    const auto toplam = [&](const QString &baslik, QLabel *&deger, const char *ad) {
-        deger = etiket(this, ad);
-        deger->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        deger->setMinimumWidth(120);
-        toplamlar->addRow(etiket(this, nullptr, baslik), deger);
-    };
-    toplam(QStringLiteral("Toplam:"), aratoplaml, "aratoplaml");
-    toplam(QStringLiteral("İndirim Toplam:"), indiriml, "indiriml");
-    toplam(QStringLiteral("Ara Toplam:"), nettutarl, "nettutarl");
-    toplam(QStringLiteral("Vergi:"), vergil, "vergil");
-    toplam(QStringLiteral("Genel Toplam:"), geneltoplaml, "geneltoplaml");
+    QFormLayout *toplamlar = ToplamEtiketleriKur(this, aratoplaml, indiriml, nettutarl, vergil, geneltoplaml);
 
     auto *dugmeler = new QVBoxLayout;
     Button1 = new QPushButton(QStringLiteral("Kapat"), this);

@@ -9,7 +9,7 @@
 #include "utils.h"
 
 #include <QUrl>
-#include <QVBoxLayout>
+#include <QLayout>
 #include <QWebEngineView>
 
 namespace {
@@ -24,11 +24,11 @@ TSanalPosSayfasi::TSanalPosSayfasi(IAnaPencere &ana, QWidget *parent)
       ChromeYolu([] { return ChromeYoluBul(); }), ChromiumYolu([] { return ChromiumYoluBul(); }),
       VarsayilanTarayici(platform::ShellOpen), Baslat(platform::StartDetached)
 {
-    auto *yerlesim = new QVBoxLayout(this);
-    yerlesim->setContentsMargins(0, 0, 0, 0);
+    // The view fills the page, in the layout the page base has made.
+    layout()->setContentsMargins(0, 0, 0, 0);
     sitem = new QWebEngineView(this);
     sitem->setObjectName(QStringLiteral("sitem"));
-    yerlesim->addWidget(sitem);
+    layout()->addWidget(sitem);
 }
 
 QString TSanalPosSayfasi::CariDurumAl()

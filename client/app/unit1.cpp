@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "acilisreklamu.h"
 #include "baglantiu.h"
 #include "beklesinu.h"
 #include "buildconfig.h"
@@ -9,13 +10,17 @@
 #include "dialogs.h"
 #include "duyurularsayfasi.h"
 #include "gifresim.h"
+#include "hareket_stoku.h"
 #include "hizlisiparis.h"
 #include "iceriksekmeleri.h"
 #include "kampanyalisayfasi.h"
 #include "kullanicikayitu.h"
 #include "mailformu.h"
+#include "oncekisiparislersayfasi.h"
 #include "oturum.h"
 #include "proxim.h"
+#include "raporformu.h"
+#include "reklamalanlari.h"
 #include "sanalpossayfasi.h"
 #include "sepetsayfasi.h"
 #include "shell.h"
@@ -46,9 +51,7 @@ static void assetsBagla()
     Q_INIT_RESOURCE(assets);
 }
 
-TForm1::TForm1(std::unique_ptr<TOturum> oturum, QWidget *parent)
-    : QMainWindow(parent)
-    , FOturum(std::move(oturum))
+TForm1::TForm1(std::unique_ptr<TOturum> oturum, QWidget *parent) : QMainWindow(parent), FOturum(std::move(oturum))
 {
     assetsBagla();
     setObjectName(QStringLiteral("Form1"));
@@ -69,12 +72,9 @@ TForm1::TForm1(std::unique_ptr<TOturum> oturum, QWidget *parent)
     setCentralWidget(central);
     buildHeader(central);
     buildSearchBar(central);
-    RxGIFAnimator2 = new TGifResim(central);
-    RxGIFAnimator2->setObjectName(QStringLiteral("RxGIFAnimator2"));
-    RxGIFAnimator2->setFixedHeight(0);
+    buildAdvertising(central);
     buildPages(central);
     buildLegend(central);
-    buildBottom(central);
     column->addWidget(Panel1);
     column->addWidget(Panel2);
     column->addWidget(RxGIFAnimator2);
@@ -102,13 +102,6 @@ TForm1::~TForm1() = default;
 
 void TForm1::buildDataModules()
 {
-    ONCEKILER = new TClientDataSet(this);
-    ONCEKILER->setObjectName(QStringLiteral("ONCEKILER"));
-    DataSource_ONCEKI = new TDataSource(ONCEKILER, this);
-    DataSource_ONCEKI->setObjectName(QStringLiteral("DataSource_ONCEKI"));
-    poponceki = new QMenu(this);
-    poponceki->setObjectName(QStringLiteral("poponceki"));
-
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
@@ -130,14 +123,14 @@ void TForm1::buildPages(QWidget *parent)
     sTabSheetduyuru = new TDuyurularSayfasi(*this, gifduyuru);
     sccariekstre = new TCariEkstreSayfasi(*this, gifekstre);
     ss = new TSanalPosSayfasi(*this);
-    m_sayfalar = {sstoklistesi, ssepet, syeniler, skampanyali, sTabSheetduyuru, sccariekstre, ss};
+    sonceki = new TOncekiSiparislerSayfasi(*this, gifoncekiler);
+    m_sayfalar = {sstoklistesi, ssepet, syeniler, skampanyali, sTabSheetduyuru, sccariekstre, ss, sonceki};
     // Pages whose content comes with their own windows.
     auto bosSayfa = [](const char *ad) {
         auto *sayfa = new QWidget;
         sayfa->setObjectName(QString::fromLatin1(ad));
         return sayfa;
     };
-    sonceki = bosSayfa("sonceki");
     sTabbakiyeler = bosSayfa("sTabbakiyeler");
 
     const struct {
@@ -192,11 +185,18 @@ void TForm1::MusteriTipineGoreAyarla(int musteriTipi)
 
 void TForm1::AcilisSirasi()
 {
-    // The header first; then, in the background one after the other, the advertisement
-    // count and the tab counts, each over its own clone. The counts reach the captions
-    // together once both have answered; the announcement count of the balloon row is the
-    // one that stays.
+    // The header first; then in the background, one after the other and each over its own
+    // clone: the scrolling text and the two banners, each shown as soon as it has ended,
+    // then the counts.
     AnaBilgiAl();
+    AdimlariCalistir(reklamAlanlari->AcilisAdimlari(*FOturum), [this] { AcilisSayilariAl(); });
+}
+
+void TForm1::AcilisSayilariAl()
+{
+    // The advertisement count and the tab counts, one after the other, each over its own
+    // clone. The counts reach the captions together once both have answered; the
+    // announcement count of the balloon row is the one that stays. The sequence ends here.
     struct TSonuclar {
         qint32 reklamAdet = 0;
         bool reklamOkundu = false;
@@ -241,17 +241,38 @@ void TForm1::AcilisSirasi()
     });
 }
 
+void TForm1::AdimlariCalistir(QList<TAcilisAdimi> adimlar, std::function<void()> son)
+{
+    if (adimlar.isEmpty()) {
+        son();
+        return;
+    }
+    const TAcilisAdimi adim = adimlar.takeFirst();
+    auto arayuzYarisi = std::make_shared<std::function<void()>>();
+    Async([adim, arayuzYarisi] {
+        *arayuzYarisi = adim();
+    })->Await(this, [this, arayuzYarisi, adimlar = std::move(adimlar), son = std::move(son)]() mutable {
+        if (*arayuzYarisi)
+            (*arayuzYarisi)();
+        AdimlariCalistir(std::move(adimlar), std::move(son));
+    });
+}
+
 void TForm1::AnaBilgiAl()
 {
     kullanicilbl->setText(sbilgi->ADI());
     cariadilbl->setText(sbilgi->CariAdi());
-    saticilbl->setText(sbilgi->SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi->SaticiTelefon()
-                       + QStringLiteral(" email: ") + sbilgi->SaticiMail());
+    saticilbl->setText(sbilgi->SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi->SaticiTelefon() +
+                       QStringLiteral(" email: ") + sbilgi->SaticiMail());
 }
 
 void TForm1::AcilisReklamGoster()
 {
-    // The opening advertisement arrives with the promotions.
+    // Once per run, and only after the start-up sequence has counted the advertisements.
+    if (!m_acilisSirasiBitti || m_acilisReklamiGosterildi)
+        return;
+    m_acilisReklamiGosterildi = true;
+    ::AcilisReklamGoster(*this, this, _acilisadet);
 }
 
 // ------------------------------------------------------------------ what the pages ask for
@@ -323,6 +344,25 @@ void TForm1::HizliSiparisAc(const QString &metin)
     THizliSiparis::Ac(*this, this, metin);
 }
 
+void TForm1::SiparisHareketleriGoster(int stokno)
+{
+    sonceki->SiparisHareketleriGoster(stokno);
+}
+
+void TForm1::StokHareketleriAc(wire::Table &&hareketler)
+{
+    std::unique_ptr<Thareket_stok> pencere;
+    try {
+        pencere.reset(Thareket_stok::Ac(this, std::move(hareketler)));
+    } catch (const std::exception &e) {
+        qWarning("stock movements not usable: %s", e.what());
+        MesajGoster(BaglantiHataMesaji(), platform::MessageKind::Error, platform::MessageButton::Ok,
+                    platform::MessageButton::Ok);
+        return;
+    }
+    pencere->exec();
+}
+
 // ------------------------------------------------------------------ menu and leaving
 
 void TForm1::HizliSiparis1Click()
@@ -355,14 +395,15 @@ void TForm1::G1Click()
 
 void TForm1::R1Click()
 {
-    // Opens the reports window with its own clone of bagc once it exists.
+    Traporform pencere(this, bagc->Clone(), *sbilgi);
+    pencere.exec();
 }
 
 bool TForm1::FormCloseQuery()
 {
-    const int cevap = MesajGoster(QStringLiteral("Programdan Çıkmak İstiyor musunuz ?"), platform::MessageKind::Question,
-                                  platform::MessageButton::Yes | platform::MessageButton::No,
-                                  platform::MessageButton::Yes);
+    const int cevap =
+        MesajGoster(QStringLiteral("Programdan Çıkmak İstiyor musunuz ?"), platform::MessageKind::Question,
+                    platform::MessageButton::Yes | platform::MessageButton::No, platform::MessageButton::Yes);
     return cevap == platform::ModalResult::Yes;
 }
 

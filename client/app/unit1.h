@@ -5,6 +5,7 @@
 #include "anapencere.h"
 #include "clientdataset.h"
 #include "gridview.h"
+#include "reklamalanlari.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -25,7 +26,9 @@ class TCariEkstreSayfasi;
 class TDuyurularSayfasi;
 class TGifResim;
 class TKampanyaliSayfasi;
+class TOncekiSiparislerSayfasi;
 class TOturum;
+class TRealTimeMarquee;
 class TSekmeSayfasi;
 class TSanalPosSayfasi;
 class TSepetSayfasi;
@@ -80,14 +83,16 @@ public:
     TGifResim *gifsepet = nullptr;
     TGifResim *gifekstre = nullptr;
 
-    // Top banner strip, height 0 until a banner is loaded.
+    // The advertising places: top banner strip (height 0 until a banner is loaded), and
+    // the bottom panel with the scrolling bottom banner and text line.
+    TReklamAlanlari *reklamAlanlari = nullptr;
     TGifResim *RxGIFAnimator2 = nullptr;
 
     // Pages.
     QTabWidget *sPageControl1 = nullptr;
     TStokListesiSayfasi *sstoklistesi = nullptr;
     TSepetSayfasi *ssepet = nullptr;
-    QWidget *sonceki = nullptr;
+    TOncekiSiparislerSayfasi *sonceki = nullptr;
     TCariEkstreSayfasi *sccariekstre = nullptr;
     TYeniStoklarSayfasi *syeniler = nullptr;
     TKampanyaliSayfasi *skampanyali = nullptr;
@@ -98,8 +103,9 @@ public:
     // Status legend and the bottom strip.
     QFrame *Panel3 = nullptr;
     QFrame *Panel5 = nullptr;
-    QWidget *kayanyazi = nullptr;
-    QWidget *RealTimeMarquee1 = nullptr;
+    TBitmapResim *Image3 = nullptr;
+    TRealTimeMarquee *RealTimeMarquee1 = nullptr;
+    TRealTimeMarquee *kayanyazi = nullptr;
 
     // Grid styles of the stock lists.
     TGridStyle cxStyle1;
@@ -108,10 +114,6 @@ public:
     TGridStyle cxStyle4;
     TGridStyle cxStyle5;
 
-    // Datasets and menus of the order-history page, whose page comes later.
-    TClientDataSet *ONCEKILER = nullptr;
-    TDataSource *DataSource_ONCEKI = nullptr;
-    QMenu *poponceki = nullptr;
     QFileDialog *SaveDialog1 = nullptr;
 
     // Adapts columns, tabs and menus to the user kind of the session record.
@@ -131,6 +133,8 @@ public:
     void AramaKutusunaDon() override;
     QString ExcelDosyasiSor() override;
     void HizliSiparisAc(const QString &metin) override;
+    void SiparisHareketleriGoster(int stokno) override;
+    void StokHareketleriAc(wire::Table &&hareketler) override;
 
 public Q_SLOTS:
     void M1Click();
@@ -148,13 +152,17 @@ protected:
 private:
     void FormCreate();
     void AcilisSirasi();
+    void AcilisSayilariAl();
+    // Runs the steps one after the other, each background half then its UI half, and `son`
+    // on the UI thread after the last.
+    void AdimlariCalistir(QList<TAcilisAdimi> adimlar, std::function<void()> son);
     void sPageControl1Change(int index);
 
     void buildHeader(QWidget *parent);
     void buildSearchBar(QWidget *parent);
     void buildPages(QWidget *parent);
     void buildLegend(QWidget *parent);
-    void buildBottom(QWidget *parent);
+    void buildAdvertising(QWidget *parent);
     void buildDataModules();
     void buildStyles();
     TGridStyles listeStilleri() const;
@@ -163,4 +171,5 @@ private:
     QList<TSekmeSayfasi *> m_sayfalar;
     QWidget *m_previousPage = nullptr;
     bool m_acilisSirasiBitti = false;
+    bool m_acilisReklamiGosterildi = false;
 };

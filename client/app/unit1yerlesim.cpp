@@ -1,6 +1,7 @@
 // The main window's fixed parts: header, search bar, status legend, bottom strip and the
 // list styles. The pages are built by their own classes.
 #include "gifresim.h"
+#include "reklamalanlari.h"
 #include "unit1.h"
 
 #include <QAction>
@@ -253,21 +254,15 @@ void TForm1::buildLegend(QWidget *parent)
     row->addStretch(1);
 }
 
-void TForm1::buildBottom(QWidget *parent)
+void TForm1::buildAdvertising(QWidget *parent)
 {
-    Panel5 = new QFrame(parent);
-    Panel5->setObjectName(QStringLiteral("Panel5"));
-    Panel5->setFixedHeight(40);
-    auto *row = new QHBoxLayout(Panel5);
-    row->setContentsMargins(0, 0, 0, 0);
-    // Places of the scrolling-text controls; they take their content when it arrives.
-    kayanyazi = new QWidget(Panel5);
-    kayanyazi->setObjectName(QStringLiteral("kayanyazi"));
-    row->addWidget(kayanyazi, 1);
-    RealTimeMarquee1 = new QWidget(Panel5);
-    RealTimeMarquee1->setObjectName(QStringLiteral("RealTimeMarquee1"));
-    RealTimeMarquee1->setVisible(false);
-    row->addWidget(RealTimeMarquee1, 1);
+    // The top banner strip and the bottom panel are filled by the start-up sequence.
+    reklamAlanlari = new TReklamAlanlari(parent);
+    RxGIFAnimator2 = reklamAlanlari->RxGIFAnimator2;
+    Panel5 = reklamAlanlari->Panel5;
+    Image3 = reklamAlanlari->Image3;
+    RealTimeMarquee1 = reklamAlanlari->RealTimeMarquee1;
+    kayanyazi = reklamAlanlari->kayanyazi;
 }
 
 // ------------------------------------------------------------------ start-up

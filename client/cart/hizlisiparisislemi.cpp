@@ -70,7 +70,7 @@ public:
             m_p.SepetEkle2(kopya(m_b), m_b.CARINO(), a.StokNo, a.Barkod, a.Adi, miktar, std::round(a.Kdv), a.Fiyat,
                            a.Oranlar[0], m_b.Sirano(), a.K, a.Oranlar[1], a.Oranlar[2], a.Oranlar[3]);
         if (sonuc != 1)
-            throw platform::Exception(QStringLiteral("Sunucu satırı sepete eklemedi."));
+            throw platform::RemoteError(QStringLiteral("Sunucu satırı sepete eklemedi."), 200);
     }
     void Guncelle(const THizliSepetSatiri &s, double miktar) override
     {
@@ -79,7 +79,7 @@ public:
             m_p.SepetGuncelle2(kopya(m_b), m_b.CARINO(), 0, s.Barkod, s.StokAdi, miktar, std::round(s.Kdv), s.Fiyat,
                                s.Oranlar[0], m_b.Sirano(), s.SiraNo, s.Oranlar[1], s.Oranlar[2], s.Oranlar[3]);
         if (sonuc != 1)
-            throw platform::Exception(QStringLiteral("Sunucu sepet satırını değiştirmedi."));
+            throw platform::RemoteError(QStringLiteral("Sunucu sepet satırını değiştirmedi."), 200);
     }
 
 private:

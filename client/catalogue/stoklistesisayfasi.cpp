@@ -8,6 +8,8 @@
 #include "oturum.h"
 #include "proxim.h"
 #include "stoklistesi.h"
+#include "table.h"
+#include "utils.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -181,7 +183,43 @@ void TStokListesiSayfasi::S2Click()
     cxGrid1DBTableView1DblClick();
 }
 
-// The item's order movements and its stock movements come with their windows; until then
-// these open nothing.
-void TStokListesiSayfasi::S3Click() {}
-void TStokListesiSayfasi::StokHareketleri1Click() {}
+void TStokListesiSayfasi::S3Click()
+{
+    const int kayit = cxGrid1DBTableView1->FocusedRecordIndex();
+    const TField *stokno = stok->Active() ? stok->FindField(QStringLiteral("STOK_STOKNO")) : nullptr;
+    if (kayit < 0 || kayit >= stok->RecordCount() || !stokno)
+        return;
+    Ana().SiparisHareketleriGoster(int(stokno->AsLargeIntAt(kayit)));
+}
+
+void TStokListesiSayfasi::StokHareketleri1Click()
+{
+    StokHareketleriGoster();
+}
+
+void TStokListesiSayfasi::StokHareketleriGoster()
+{
+    // One window at a time: the grid is held while the movements load, and a second
+    // request meanwhile does nothing.
+    if (!cxGrid1->isEnabled())
+        return;
+    const int kayit = cxGrid1DBTableView1->FocusedRecordIndex();
+    const TField *alan = kayit >= 0 ? stok->FindField(QStringLiteral("STOK_STOKNO")) : nullptr;
+    if (!alan)
+        return;
+    const auto stokno = qint32(alan->AsLargeIntAt(kayit));
+    auto paket = std::make_shared<wire::Table>();
+    TPencereYukleme y;
+    // The account as it stands when the call starts: the desk may have switched it.
+    y.Cagri = [paket, stokno](TServerMethods1Client &proxy, const TSonucBilgisi &bilgi) {
+        *paket = proxy.StokHareketVer(bilgi.CARINO(), stokno);
+    };
+    y.Goster = [this, paket](bool baglandi) {
+        if (baglandi)
+            Ana().StokHareketleriAc(std::move(*paket));
+    };
+    y.Grid = cxGrid1;
+    y.Acilis = TBaglantiMesaji::Yok;
+    y.GenelHata = true;
+    PencereYukle(y, this, Oturum());
+}

@@ -45,6 +45,8 @@ public Q_SLOTS:
     void S2Click();
     void S3Click();
     void StokHareketleri1Click();
+    // The movements of the focused row's item for the session's account, in their window.
+    void StokHareketleriGoster();
 
 private:
     void StokAra();

@@ -7,6 +7,9 @@ class QWidget;
 class TClientDataSet;
 class TGridView;
 class TOturum;
+namespace wire {
+class Table;
+}
 
 // The list a stock detail is opened from.
 enum class TAyrintiListesi { Stok, Yeni, Kampanyali };
@@ -42,4 +45,11 @@ public:
     // Opens the quick order with the lines of `metin` (a paste of several lines) taken in;
     // an empty text just opens it.
     virtual void HizliSiparisAc(const QString &metin) = 0;
+
+    // Shows the order movements of the session's account for stock item `stokno`, or of
+    // every item for 0.
+    virtual void SiparisHareketleriGoster(int stokno) = 0;
+    // Shows an item's stock movements (the answer of StokHareketVer) in their window,
+    // modally; an answer the window cannot take is reported as a connection failure.
+    virtual void StokHareketleriAc(wire::Table &&hareketler) = 0;
 };

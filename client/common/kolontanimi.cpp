@@ -47,6 +47,9 @@ void hucreKur(TGridColumn &c, THucre h)
         c.SetKind(TCellKind::Label);
         c.SetAlignment(Qt::AlignCenter);
         return;
+    case THucre::Not:
+        c.SetKind(TCellKind::Memo);
+        return;
     case THucre::Secim:
         c.SetKind(TCellKind::CheckBox);
         c.SetCheckValues(1, 0);
@@ -113,6 +116,17 @@ void KolonlariEkle(TGridView &view, const TKolonTanimi *ilk, qsizetype sayi, TKo
 void KolonlariEkle(TGridView &view, std::initializer_list<TKolonTanimi> kolonlar, TKolonSecenekleri secenek)
 {
     KolonlariEkle(view, kolonlar.begin(), qsizetype(kolonlar.size()), secenek);
+}
+
+void ListeAyarla(TGridView &view)
+{
+    view.SetReadOnly(true);
+    view.SetIncrementalSearch(true);
+    view.SetPullFocusing(true);
+    view.SetQuickCustomization(true);
+    view.SetHeaderFilter(true);
+    view.SetHeaderHeight(40);
+    view.SetDataRowHeight(40);
 }
 
 void KolonlariYay(TGridView &view, int ekranGenisligi, int gridGenisligi)

@@ -18,6 +18,7 @@ enum class THucre {
     Yazi,         // read-only label
     OrtaliDuz,    // as the grid shows the value, centred
     OrtaliYazi,   // label, centred
+    Not,          // memo: word-wrapped from the top
     Secim,        // check box storing 1/0, no header filter
     Durum,        // stock status pictures 0-5
     Resim,        // picture flag: only 1 shows the camera
@@ -49,6 +50,10 @@ void KolonlariEkle(TGridView &view, const TKolonTanimi *ilk, qsizetype sayi, TKo
 void KolonlariEkle(TGridView &view, std::initializer_list<TKolonTanimi> kolonlar,
                    TKolonSecenekleri secenek = {});
 
+// The settings the account lists share: read-only, incremental search, pull focusing,
+// quick column customisation, header filter buttons, header and rows 40 px high.
+void ListeAyarla(TGridView &view);
+
 // The stock status pictures, the same wherever a DURUM column shows.
 void DurumResimleriniEkle(TGridColumn &c);
 
@@ -62,7 +67,7 @@ constexpr int GenisEkranSiniri = 1152;
 void KolonlariYay(TGridView &view, int ekranGenisligi, int gridGenisligi);
 
 // Columns a user kind shows or hides. Kaydet remembers each column's designed state;
-// Goster(false) hides it, Goster(true) brings a column offered by design back to its
+// Goster(false) hides it, Goster(true) brings a column offered at start back to its
 // designed look and makes an internal one visible and offered.
 class TRolKolonlari {
 public:

@@ -127,7 +127,7 @@ namespace {
 
 struct TPencereKaydi {
     TPencereYukleme Yukleme;
-    std::unique_ptr<platform::TSQLConnection> Baglanti;
+    std::shared_ptr<platform::TSQLConnection> Baglanti;
     std::unique_ptr<TSonucBilgisi> Bilgi;
     bool baglandi = false;
     bool hata = false;
@@ -140,7 +140,8 @@ void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const TOturum 
 {
     auto k = std::make_shared<TPencereKaydi>();
     k->Yukleme = yukleme;
-    k->Baglanti = oturum.BaglantiKlonu();
+    k->Baglanti = yukleme.Baglanti ? yukleme.Baglanti : std::shared_ptr(oturum.BaglantiKlonu());
+    k->Yukleme.Baglanti.reset();
     k->Bilgi = oturum.BilgiKopyasi();
     if (yukleme.Animasyon)
         yukleme.Animasyon->GosterAnim();
@@ -150,7 +151,7 @@ void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const TOturum 
     }
     Async([k] {
         try {
-            k->baglandi = SunucuCagrisi(*k->Baglanti, TBaglantiMesaji::Son, [&](TServerMethods1Client &proxy) {
+            k->baglandi = SunucuCagrisi(*k->Baglanti, k->Yukleme.Acilis, [&](TServerMethods1Client &proxy) {
                 if (k->Yukleme.Cagri)
                     k->Yukleme.Cagri(proxy, *k->Bilgi);
             });
@@ -166,6 +167,8 @@ void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const TOturum 
         k->Baglanti.reset();
     })->Await(sayfa, [k] {
         const TPencereYukleme &y = k->Yukleme;
+        if (y.Bitti)
+            y.Bitti();
         const bool last = !y.Grid || bump(y.Grid, RunningProperty, -1) <= 0;
         if (last) {
             if (y.Grid)
@@ -174,8 +177,8 @@ void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const TOturum 
                 y.Animasyon->GizleDurdur();
         }
         if (k->hata) {
-            MesajGoster(k->hataMetni.isEmpty() ? BaglantiHataMesaji() : k->hataMetni, platform::MessageKind::Error,
-                        platform::MessageButton::Ok, platform::MessageButton::Ok);
+            MesajGoster(k->hataMetni.isEmpty() || y.GenelHata ? BaglantiHataMesaji() : k->hataMetni,
+                        platform::MessageKind::Error, platform::MessageButton::Ok, platform::MessageButton::Ok);
             return;
         }
         if (y.Goster)

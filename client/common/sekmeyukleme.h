@@ -12,6 +12,7 @@
 //   };
 //   y.Baslik = [this](const TClientDataSet &d, bool hata) { ... };
 //   SekmeYukle(y);          // a TSekmeSayfasi member: supplies the session context
+#include "sunucucagrisi.h"
 #include "table.h"
 
 #include <functional>
@@ -25,6 +26,9 @@ class TGridView;
 class TServerMethods1Client;
 class TOturum;
 class TSonucBilgisi;
+namespace platform {
+class TSQLConnection;
+}
 
 struct TSekmeYukleme {
     QWidget *Grid = nullptr;        // disabled while loading
@@ -48,7 +52,7 @@ struct TSekmeYukleme {
 void SekmeYukle(const TSekmeYukleme &yukleme, QObject *sayfa, const TOturum &oturum);
 
 // A window opened from a page, whose content is fetched before it is shown: the calls run
-// in the background over a clone (opened with the final connection message), the window is
+// in the background over a clone (opened as `Acilis` says), the window is
 // built and shown on the UI thread. Meanwhile the opener's grid is disabled and the busy
 // animation shown; loads of the grid and tab loads of the same page are counted together,
 // so the grid comes back only when all have ended.
@@ -59,8 +63,17 @@ struct TPencereYukleme {
     std::function<void(TServerMethods1Client &proxy, const TSonucBilgisi &bilgi)> Cagri;
     // UI thread, when the call did not raise: `baglandi` is false when the connection
     // could not be opened (its messages have been shown). A raising call shows its text
-    // as an error instead and Goster does not run.
+    // (or, with GenelHata, the connection-failure text) as an error instead and Goster
+    // does not run.
     std::function<void(bool baglandi)> Goster;
+    // How the connection is opened; with Duz a failure to open is shown like a raising call.
+    TBaglantiMesaji Acilis = TBaglantiMesaji::Son;
+    // The connection to call over; nullptr: a fresh clone of the session's.
+    std::shared_ptr<platform::TSQLConnection> Baglanti;
+    // Optional, UI thread: runs first in the continuation, whatever the outcome.
+    std::function<void()> Bitti;
+    // A raising call shows the connection-failure text instead of its own.
+    bool GenelHata = false;
 };
 
 void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const TOturum &oturum);

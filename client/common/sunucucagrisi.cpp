@@ -18,8 +18,12 @@ struct TKapatici {
 bool SunucuCagrisi(platform::TSQLConnection &baglanti, TBaglantiMesaji mesaj,
                    const std::function<void(TServerMethods1Client &)> &cagri)
 {
-    if (!BaglantiAc(baglanti, mesaj == TBaglantiMesaji::Son))
+    if (mesaj == TBaglantiMesaji::Duz) {
+        baglanti.Close();
+        baglanti.Open();
+    } else if (!BaglantiAc(baglanti, mesaj == TBaglantiMesaji::Son)) {
         return false;
+    }
     TKapatici kapat{baglanti};
     TServerMethods1Client proxy(&baglanti);
     cagri(proxy);

@@ -11,8 +11,9 @@ class TSQLConnection;
 }
 
 // Whether a connection that cannot be opened ends with the connection-failure message
-// after the per-attempt ones.
-enum class TBaglantiMesaji { Yok, Son };
+// after the per-attempt ones; Duz opens with one plain attempt instead, without messages,
+// and a failure to open raises the connection's own error.
+enum class TBaglantiMesaji { Yok, Son, Duz };
 
 // Runs `cagri` over `baglanti` itself. False when the connection did not open (the opener
 // has shown its messages); an exception of the call reaches the caller, and the

@@ -32,6 +32,16 @@ void TGifResim::LoadFromData(const QByteArray &data)
         return;
     }
     attach(movie, buffer);
+    FLogicalScreenSize = GifLogicalScreenSize(data);
+}
+
+QSize TGifResim::GifLogicalScreenSize(const QByteArray &data)
+{
+    // "GIF87a" or "GIF89a", then width and height as little-endian 16-bit numbers.
+    if (data.size() < 10 || !data.startsWith("GIF8") || (data[4] != '7' && data[4] != '9') || data[5] != 'a')
+        return {};
+    auto word = [&](int at) { return int(quint8(data[at])) | int(quint8(data[at + 1])) << 8; };
+    return {word(6), word(8)};
 }
 
 void TGifResim::attach(QMovie *movie, QBuffer *buffer)
@@ -44,6 +54,7 @@ void TGifResim::attach(QMovie *movie, QBuffer *buffer)
     }
     m_movie = movie;
     m_buffer = buffer;
+    FLogicalScreenSize = QSize();
     clear();
     if (!m_movie)
         return;

@@ -17,6 +17,11 @@ public:
     void LoadFromFile(const QString &fileName);
     void LoadFromData(const QByteArray &data);
     bool HasGif() const;
+    // The logical screen size of the loaded GIF's header (the canvas its frames are drawn
+    // on); empty without a GIF.
+    QSize LogicalScreenSize() const { return FLogicalScreenSize; }
+    // The logical screen size written in GIF data; empty when the data has no GIF header.
+    static QSize GifLogicalScreenSize(const QByteArray &data);
     // Whether the GIF's frames are currently advancing.
     bool IsRunning() const;
 
@@ -37,6 +42,7 @@ private:
     void applyScale();
 
     bool FAnimate = false;
+    QSize FLogicalScreenSize;
     bool FProportional = true;
     QMovie *m_movie = nullptr;
     QBuffer *m_buffer = nullptr;

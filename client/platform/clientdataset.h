@@ -179,6 +179,11 @@ public:
     void LoadFromTable(const wire::Table &table);
     // The reader's columns become the fields and its rows are copied.
     void CopyFromReader(const wire::Table &reader);
+    // The reader's rows copied into the fields declared here (AddField), matched by name
+    // (case-insensitive); the fields keep their types, extra columns are ignored. A missing
+    // column or a value that does not convert raises platform::Exception and leaves the
+    // previous content untouched. Display formats are dropped with the old fields.
+    void CopyIntoFields(const wire::Table &reader);
     // The content as a table (fields and rows); used by tests and exports.
     wire::Table ToTable() const;
 

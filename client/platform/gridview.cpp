@@ -19,6 +19,32 @@
 
 using namespace gridview_detail;
 
+namespace {
+
+// Runs a function whenever the watched widget was resized. The table's viewport takes its
+// new width only after the view's own resize (and, while the window is being shown, after
+// the view's pending one), so the column auto-width follows the viewport itself.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QWidget *watched, std::function<void()> fn) : QObject(watched), m_fn(std::move(fn))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_fn();
+        return false;
+    }
+
+private:
+    std::function<void()> m_fn;
+};
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------
 
 TGridView::TGridView(QWidget *parent) : QWidget(parent), d(std::make_unique<GridViewPrivate>(this))
@@ -57,6 +83,7 @@ TGridView::TGridView(QWidget *parent) : QWidget(parent), d(std::make_unique<Grid
     layout->addWidget(table);
     layout->addWidget(d->footer);
     setFocusProxy(table);
+    new ResizeWatcher(table->viewport(), [this] { d->fitAutoWidth(); });
 
     connect(d->model, &QAbstractItemModel::modelReset, this, [this] {
         d->applyHeader();
@@ -535,13 +562,13 @@ void TGridView::CollapseAll()
 {
     for (const auto &g : d->model->groups)
         d->model->collapsed.insert(g.keyText);
-    d->rebuildRows();
+    d->requestRebuild();
 }
 
 void TGridView::ExpandAll()
 {
     d->model->collapsed.clear();
-    d->rebuildRows();
+    d->requestRebuild();
 }
 
 void TGridView::SetGroupExpanded(int row, bool expanded)

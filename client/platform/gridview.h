@@ -306,6 +306,7 @@ public:
     QString IncSearchText() const;
 
     // ---- grouping ----
+    // Within BeginUpdate/EndUpdate the rows follow at the outermost EndUpdate.
     void CollapseAll();
     void ExpandAll();
     void SetGroupExpanded(int row, bool expanded);

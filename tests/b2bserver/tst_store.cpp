@@ -303,6 +303,11 @@ void TestStore::demoDataCoversEveryCase()
     QVERIFY(ints(QStringLiteral("SELECT COUNT(*) FROM tahsilatlar WHERE sanalposno IS NOT NULL")).first() > 0);
     QVERIFY(ints(QStringLiteral("SELECT COUNT(*) FROM siparis_satirlari WHERE kalan > 0")).first() > 0);
     QVERIFY(ints(QStringLiteral("SELECT COUNT(*) FROM sepet WHERE sec = 0")).first() > 0);
+    // Opening advertisements with every action: a search, the new-items page, the campaign
+    // page and none.
+    QCOMPARE(ints(QStringLiteral("SELECT COUNT(DISTINCT CASE WHEN arama IN ('#YENİ#', '#KAMPANYA#', '') THEN arama "
+                                 "ELSE 'search' END) FROM duyurular WHERE aktif = 1")),
+             QList<int>{4});
     // Every statement row that opens a document points at one that exists.
     QCOMPARE(ints(QStringLiteral("SELECT COUNT(*) FROM cari_hareketler h WHERE h.turadi LIKE '%Fatura%' AND "
                                  "NOT EXISTS (SELECT 1 FROM faturalar f WHERE f.idno = h.belgeno AND f.carino = h.carino)")),
@@ -323,6 +328,19 @@ void TestStore::demoDataCoversEveryCase()
                                 "HAVING SUM(borc - alacak) < 0) x"))
                 .first() > 0);
     QCOMPARE(ints(QStringLiteral("SELECT COUNT(*) FROM cari_hareketler WHERE turadi = 'Devir Bakiyesi'")).first(), 30);
+    // Regular items: every account has items with a history, some of it returned, and a
+    // year of orders.
+    QVERIFY(
+        ints(QStringLiteral("SELECT MIN(k) FROM (SELECT c.carino, (SELECT COUNT(*) FROM (SELECT h.stokno FROM "
+                            "stok_hareketleri h WHERE h.carino = c.carino GROUP BY h.stokno HAVING COUNT(*) >= 3) x) "
+                            "AS k FROM cariler c) y"))
+            .first() >= 3);
+    QVERIFY(ints(QStringLiteral("SELECT COUNT(*) FROM (SELECT carino FROM stok_hareketleri GROUP BY carino, stokno "
+                                "HAVING COUNT(DISTINCT turu) = 2) x"))
+                .first() > 0);
+    QCOMPARE(ints(QStringLiteral("SELECT MIN(n) >= 8 AND MAX(n) <= 25 FROM (SELECT COUNT(*) AS n FROM siparisler "
+                                 "GROUP BY carino) x")),
+             QList<int>{1});
     int settled = 0;
     s.read([&](QSqlDatabase &db) {
         SqlQuery q(db, QStringLiteral("SELECT carino, borc, alacak FROM cari_hareketler ORDER BY carino, tarih, hareketno"));

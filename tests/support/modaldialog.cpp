@@ -3,8 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTest>
 #include <QTimer>
 
@@ -110,6 +113,9 @@ void ModalDialogHelper::poll()
     // The dialog just answered stays up until its queued button click has run.
     if (dialog && dialog == m_lastAnswered && (m_clickPending || m_lastStaysOpen))
         dialog = nullptr;
+    // A progress dialog asks nothing: it closes itself when its work ends.
+    if (qobject_cast<QProgressDialog *>(dialog))
+        dialog = nullptr;
     if (dialog && dialog->isVisible()) {
         answer(dialog);
         return;
@@ -192,6 +198,22 @@ void ModalDialogHelper::answer(QWidget *dialog)
     }
     if (m_queue.isEmpty())
         m_timer->stop();
+}
+
+DialogAnswer saveFileAnswer(const QString &dir, const QString &fileName, bool save, const QString &nameFilter)
+{
+    DialogAnswer a;
+    a.button = save ? QStringLiteral("Save") : QString();
+    a.inspect = [=](QWidget *w) {
+        auto *d = qobject_cast<QFileDialog *>(w);
+        QVERIFY(d);
+        QCOMPARE(d->nameFilters().value(0), nameFilter);
+        d->setDirectory(dir);
+        auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(fileName);
+    };
+    return a;
 }
 
 void ModalDialogHelper::fail(const QString &message, QWidget *dialog)

@@ -8,7 +8,8 @@
 //
 // Several expect() calls form a chain answered in order, also when the dialogs come from
 // nested event loops. The helper polls QApplication::activeModalWidget() with a timer, so it
-// works while the action blocks in QDialog::exec().
+// works while the action blocks in QDialog::exec(). Progress dialogs are not answered: they
+// close themselves.
 #include <QElapsedTimer>
 #include <QList>
 #include <QMetaType>
@@ -34,6 +35,10 @@ struct DialogAnswer {
     // background): it is not taken for the next expected dialog while it stays active.
     bool staysOpen = false;
 };
+
+// Answers a save-file dialog: checks its first name filter, then saves `fileName` in `dir`
+// ("Save") or cancels.
+DialogAnswer saveFileAnswer(const QString &dir, const QString &fileName, bool save, const QString &nameFilter);
 
 // What the helper saw of one dialog it answered.
 struct SeenDialog {

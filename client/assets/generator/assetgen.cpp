@@ -413,6 +413,34 @@ void drawCard(QPainter &p)
     p.drawLine(QPointF(7, 20), QPointF(14, 20));
 }
 
+// Picture buttons of the opening advertisement: a filled amber disc with a white mark.
+void drawDisc(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Amber);
+    p.drawEllipse(QPointF(16, 16), 14, 14);
+    p.setPen(QPen(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+}
+
+void drawPrevious(QPainter &p)
+{
+    drawDisc(p);
+    p.drawPolyline(QPolygonF({QPointF(18.5, 9), QPointF(11.5, 16), QPointF(18.5, 23)}));
+}
+
+void drawNext(QPainter &p)
+{
+    drawDisc(p);
+    p.drawPolyline(QPolygonF({QPointF(13.5, 9), QPointF(20.5, 16), QPointF(13.5, 23)}));
+}
+
+void drawClose(QPainter &p)
+{
+    p.drawLine(QPointF(9, 9), QPointF(23, 23));
+    p.drawLine(QPointF(23, 9), QPointF(9, 23));
+}
+
 // Status pictures: 16 px filled badges, one colour each.
 void badge(const QString &name, const QColor &colour, void (*mark)(QPainter &))
 {
@@ -523,6 +551,9 @@ int main(int argc, char *argv[])
     icon(QStringLiteral("sekme_duyuru.png"), drawMegaphone, 32, Qt::white);
     icon(QStringLiteral("sekme_bakiye.png"), drawScale, 32, Qt::white);
     icon(QStringLiteral("sekme_sanalpos.png"), drawCard, 32, Qt::white);
+    icon(QStringLiteral("onceki.png"), drawPrevious);
+    icon(QStringLiteral("sonraki.png"), drawNext);
+    icon(QStringLiteral("kapat.png"), drawClose, 32, Red);
 
     // Stock status pictures by DURUM value, plus the legend's critical level.
     badge(QStringLiteral("durum0_yok.png"), Red, markCross);

@@ -269,6 +269,21 @@ private Q_SLOTS:
             QVERIFY(cell(best, r - 1, "MIKTAR").toDouble() >= cell(best, r, "MIKTAR").toDouble());
 
         QVERIFY(!failureOf([&] { m_proxy->RaporAlinanSiparisler(copyOf(*staffSession), -5, 1e12); }).isEmpty());
+
+        // Returns count against the sales of their item; other movements do not count.
+        const int stokno = scalar(m_server.database(), QStringLiteral("SELECT MIN(stokno) FROM stoklar")).toInt();
+        QSqlQuery(m_server.database())
+            .exec(
+                QStringLiteral("INSERT INTO stok_hareketleri (stokno, carino, tarih, turu, miktar, tutar) VALUES "
+                               "(%1, 1001, '2031-05-05', 'Satış', 5, 500), (%1, 1002, '2031-05-05', 'Satış', 1, 100), "
+                               "(%1, 1001, '2031-05-05', 'Satış İadesi', 2, 200), "
+                               "(%1, 1001, '2031-05-05', 'Alış', 40, 4000)")
+                    .arg(stokno));
+        const QDate day(2031, 5, 5);
+        const wire::Table net = m_proxy->RaporEnCokSatilanStoklar(copyOf(*staffSession), days(day), days(day));
+        QCOMPARE(net.rowCount(), 1);
+        QCOMPARE(cell(net, 0, "MIKTAR").toDouble(), 4.0);
+        QCOMPARE(cell(net, 0, "TUTAR").toDouble(), 400.0);
     }
 
     void statusTextIsTheBalance()

@@ -228,6 +228,8 @@ void TestSanalPosSayfasi::gomuluGorunum()
     QVERIFY(m_baslatilan.isEmpty());
     QVERIFY(m_varsayilana.isEmpty());
     QCOMPARE(f.sPageControl1->currentWidget(), f.ss);
+    // The view fills the page.
+    QTRY_COMPARE(sitem->geometry(), f.ss->rect());
     QTRY_VERIFY_WITH_TIMEOUT(sitem->title().contains(QStringLiteral("Sanal POS")), 20000);
 }
 

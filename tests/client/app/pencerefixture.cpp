@@ -8,11 +8,14 @@
 #include "utils.h"
 #include "utilsmachine.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 
 namespace anapencere {
 
@@ -87,6 +90,11 @@ bool Sunucu::baslat(const QStringList &faults, const QStringList &secenekler)
     return true;
 }
 
+bool Sunucu::sqlCalistir(const QStringList &statements)
+{
+    return sql(m_db, statements, m_error);
+}
+
 bool Sunucu::kullaniciSec(int tip)
 {
     return sql(m_db,
@@ -96,7 +104,7 @@ bool Sunucu::kullaniciSec(int tip)
                m_error);
 }
 
-std::unique_ptr<TForm1> ac(int tip)
+std::unique_ptr<TForm1> ac(int tip, AcilisReklami reklam)
 {
     testsupport::ModalDialogHelper dialogs(20000);
     testsupport::DialogAnswer login;
@@ -118,7 +126,26 @@ std::unique_ptr<TForm1> ac(int tip)
         qWarning("login not accepted");
         return nullptr;
     }
-    return std::make_unique<TForm1>(std::move(oturum));
+    auto form = std::make_unique<TForm1>(std::move(oturum));
+    if (reklam == AcilisReklami::Kapat && !acilisiBekle(*form))
+        qWarning("start-up sequence did not end");
+    return form;
+}
+
+bool acilisiBekle(TForm1 &form)
+{
+    // The advertisement comes up modally at the end of the sequence, inside its
+    // continuation; a timer closes it from within the window's own loop.
+    QTimer kapatici;
+    kapatici.setInterval(20);
+    QObject::connect(&kapatici, &QTimer::timeout, [] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == QLatin1String("acilisreklam"))
+            if (auto *kapat = modal->findChild<QPushButton *>(QStringLiteral("Button1xxx")))
+                kapat->click();
+    });
+    kapatici.start();
+    return QTest::qWaitFor([&] { return form.AcilisSirasiBitti(); }, 30000);
 }
 
 } // namespace anapencere

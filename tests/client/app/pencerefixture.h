@@ -22,6 +22,11 @@ public:
     bool kullaniciSec(int tip);
     int port() const { return m_process.port(); }
     int webPort() const { return m_process.webPort(); }
+    // The server's database, for tests that change its content; the server reads it
+    // afresh on every call.
+    QString veritabani() const { return m_db; }
+    // Runs the statements on that database. False with hata() when one fails.
+    bool sqlCalistir(const QStringList &statements);
     QString hata() const { return m_error; }
 
 private:
@@ -31,9 +36,18 @@ private:
     QString m_error;
 };
 
+// What ac() does with the opening advertisement.
+enum class AcilisReklami {
+    Kapat, // wait for the start-up sequence and close the advertisement with "Kapat"
+    Birak, // return at once; the test handles the sequence and the advertisement itself
+};
+
 // Opens the main window; its login is answered with the name and password of the user of
 // kind `tip`, who must be registered for this computer. Null when the login was not answered.
-std::unique_ptr<TForm1> ac(int tip);
+std::unique_ptr<TForm1> ac(int tip, AcilisReklami reklam = AcilisReklami::Kapat);
+// Waits for the window's start-up sequence and closes the opening advertisement with
+// "Kapat" when it comes up. False when the sequence did not end.
+bool acilisiBekle(TForm1 &form);
 
 // Name and password of the fixture's user of a kind.
 QString kullaniciAdi(int tip);

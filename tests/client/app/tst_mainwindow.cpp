@@ -8,6 +8,7 @@
 #include "dialogs.h"
 #include "gifresim.h"
 #include "modaldialog.h"
+#include "realtimemarquee.h"
 #include "testmain.h"
 #include "duyurularsayfasi.h"
 #include "kampanyalisayfasi.h"
@@ -82,7 +83,8 @@ private Q_SLOTS:
 
 private:
     // Logs in as the user of the kind and opens the main window.
-    std::unique_ptr<TForm1> open(int kind = 0);
+    std::unique_ptr<TForm1> open(int kind = 0,
+                                 anapencere::AcilisReklami reklam = anapencere::AcilisReklami::Kapat);
     anapencere::Sunucu m_server;
 };
 
@@ -99,18 +101,19 @@ void TestMainWindow::cleanup()
     QCoreApplication::processEvents();
 }
 
-std::unique_ptr<TForm1> TestMainWindow::open(int kind)
+std::unique_ptr<TForm1> TestMainWindow::open(int kind, anapencere::AcilisReklami reklam)
 {
     if (!m_server.kullaniciSec(kind)) {
         qWarning("%s", qPrintable(m_server.hata()));
         return nullptr;
     }
-    return anapencere::ac(kind);
+    return anapencere::ac(kind, reklam);
 }
 
 void TestMainWindow::layout()
 {
-    auto form = open(0);
+    // The designed state, before the start-up sequence has brought anything.
+    auto form = open(0, anapencere::AcilisReklami::Birak);
     QVERIFY(form);
     TForm1 &f = *form;
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvel Oto Yedek Parça B2B Programı"));
@@ -186,6 +189,7 @@ void TestMainWindow::layout()
                              "DataSource_yeniler", "kampsource", "DataSourceduyuru", "popstok", "PopupMenu1",
                              "poponceki", "popekstre", "SaveDialog1", "cxGrid1DBTableView1"})
         QVERIFY2(f.findChild<QObject *>(QString::fromLatin1(name)), name);
+    QVERIFY(anapencere::acilisiBekle(f));
 }
 
 void TestMainWindow::searchBoxShowsUpperCase()

@@ -122,6 +122,8 @@ public:
     void AramaKutusunaDon() override {}
     QString ExcelDosyasiSor() override { return excelDosyasi; }
     void HizliSiparisAc(const QString &metin) override { yapistirilan << metin; }
+    void SiparisHareketleriGoster(int) override {}
+    void StokHareketleriAc(wire::Table &&) override {}
 
     int sepetYenile = 0;
     QStringList yapistirilan;

@@ -46,6 +46,8 @@ public:
         return {};
     }
     void HizliSiparisAc(const QString &) override { calls << QStringLiteral("HizliSiparisAc"); }
+    void SiparisHareketleriGoster(int stokno) override { calls << QStringLiteral("SiparisHareketleri %1").arg(stokno); }
+    void StokHareketleriAc(wire::Table &&) override { calls << QStringLiteral("StokHareketleri"); }
 
     QStringList calls;
 

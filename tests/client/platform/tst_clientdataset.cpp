@@ -207,6 +207,85 @@ private Q_SLOTS:
         QCOMPARE(ds.FieldByName("IDNO_1")->AsInteger(), 2);
     }
 
+    // Report rows into fields declared by code: the declared types stay whatever the
+    // reader's types; a reader that does not fit leaves the previous rows.
+    void copyIntoDeclaredFields_data()
+    {
+        QTest::addColumn<wire::Table>("reader");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("other types, extra column, other case")
+            << makeTable({{"EXTRA", ColumnType::String},
+                          {"tarih", ColumnType::DateTime},
+                          {"CARINO", ColumnType::Int64},
+                          {"IDNO", ColumnType::Int32},
+                          {"ADI", ColumnType::String}},
+                         {{"x", QDateTime(QDate(2026, 3, 4), QTime(13, 5)), 7, 42, "Bir"},
+                          {"y", QVariant(), 8, 43, QVariant()}})
+            << true;
+        QTest::newRow("numbers and dates as text")
+            << makeTable({{"IDNO", ColumnType::String},
+                          {"CARINO", ColumnType::String},
+                          {"TARIH", ColumnType::String},
+                          {"ADI", ColumnType::String}},
+                         {{"42", "7", "2026-03-04", "Bir"}, {"43", "8", QVariant(), QVariant()}})
+            << true;
+        QTest::newRow("missing column") << makeTable({{"IDNO", ColumnType::Double},
+                                                      {"CARINO", ColumnType::Int32},
+                                                      {"ADI", ColumnType::String}},
+                                                     {{1.0, 1, "a"}})
+                                        << false;
+        QTest::newRow("text that is no number") << makeTable({{"IDNO", ColumnType::String},
+                                                              {"CARINO", ColumnType::Int32},
+                                                              {"TARIH", ColumnType::Date},
+                                                              {"ADI", ColumnType::String}},
+                                                             {{"on iki", 1, QDate(2026, 1, 1), "a"}})
+                                                << false;
+        QTest::newRow("integer out of range") << makeTable({{"IDNO", ColumnType::Double},
+                                                            {"CARINO", ColumnType::Int64},
+                                                            {"TARIH", ColumnType::Date},
+                                                            {"ADI", ColumnType::String}},
+                                                           {{1.0, qint64(1) << 40, QDate(2026, 1, 1), "a"}})
+                                              << false;
+    }
+
+    void copyIntoDeclaredFields()
+    {
+        QFETCH(wire::Table, reader);
+        QFETCH(bool, fits);
+        TClientDataSet ds;
+        ds.AddField("IDNO", TFieldType::Float);
+        ds.AddField("CARINO", TFieldType::Integer);
+        ds.AddField("TARIH", TFieldType::Date);
+        ds.AddField("ADI", TFieldType::String, 50);
+        ds.CreateDataSet();
+        ds.CopyIntoFields(makeTable({{"IDNO", ColumnType::Double},
+                                     {"CARINO", ColumnType::Int32},
+                                     {"TARIH", ColumnType::Date},
+                                     {"ADI", ColumnType::String}},
+                                    {{1.5, 1, QDate(2025, 1, 1), "eski"}}));
+        QCOMPARE(ds.RecordCount(), 1);
+
+        if (!fits) {
+            QVERIFY_THROWS_EXCEPTION(platform::Exception, ds.CopyIntoFields(reader));
+            QCOMPARE(ds.RecordCount(), 1);
+            QCOMPARE(ds.FieldByName("ADI")->AsString(), QStringLiteral("eski"));
+        } else {
+            ds.CopyIntoFields(reader);
+            QCOMPARE(ds.RecordCount(), 2);
+            QCOMPARE(ds.FieldByName("IDNO")->AsFloat(), 42.0);
+            QCOMPARE(ds.FieldByName("CARINO")->AsInteger(), 7);
+            QCOMPARE(ds.FieldByName("TARIH")->AsDateTime(), QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
+            ds.Next();
+            QVERIFY(ds.FieldByName("TARIH")->IsNull());
+            QVERIFY(ds.FieldByName("ADI")->IsNull());
+        }
+        QCOMPARE(ds.FieldNames(), (QStringList{"IDNO", "CARINO", "TARIH", "ADI"}));
+        QCOMPARE(typeid(*ds.FieldByName("IDNO")), typeid(TFloatField));
+        QCOMPARE(typeid(*ds.FieldByName("CARINO")), typeid(TIntegerField));
+        QCOMPARE(typeid(*ds.FieldByName("TARIH")), typeid(TDateField));
+        QCOMPARE(ds.FieldByName("ADI")->Size(), 50);
+    }
+
     void failedLoadKeepsContent_data()
     {
         QTest::addColumn<int>("fault");

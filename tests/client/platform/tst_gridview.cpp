@@ -13,6 +13,7 @@
 #include <QAbstractItemModelTester>
 #include <QBuffer>
 #include <QHeaderView>
+#include <QVBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -864,6 +865,24 @@ private Q_SLOTS:
             total += header->sectionSize(c->Index());
         QCOMPARE(total, g.view->ClientWidth());
         QVERIFY(header->sectionSize(1) > header->sectionSize(0));
+
+        // In a window being shown, the view's resize comes before its table's: the share
+        // follows the width the table takes.
+        QWidget pencere;
+        auto *yerlesim = new QVBoxLayout(&pencere);
+        TGridView *v = new TGridView(&pencere);
+        yerlesim->addWidget(v);
+        for (const char *ad : {"A", "B", "C"})
+            v->CreateColumn(QString::fromLatin1(ad));
+        v->SetColumnAutoWidth(true);
+        pencere.resize(900, 300);
+        pencere.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pencere));
+        int paylasilan = 0;
+        for (TGridColumn *c : v->VisibleColumns())
+            paylasilan += v->TableView()->horizontalHeader()->sectionSize(c->Index());
+        QCOMPARE(paylasilan, v->ClientWidth());
+        QVERIFY(v->ClientWidth() > 600);
     }
 };
 
