@@ -60,17 +60,23 @@ private:
 
 // A login password: 8 characters from the system's random source (upper case, as the
 // login box types them; no look-alike characters), so that knowing the seed does not
-// give the passwords. Four draws of the seeded generator are used up all the same, so
-// the rest of the data stays what the seed gave before.
-QString demoPassword(Rng &rng)
+// give the passwords.
+QString randomPassword()
 {
-    for (int i = 0; i < 4; ++i)
-        rng.next();
     static const char chars[] = "ABCDEFGHJKLMNPRSTUVWXYZ23456789";
     QString s;
     for (int i = 0; i < 8; ++i)
         s.append(QLatin1Char(chars[QRandomGenerator::system()->bounded(int(sizeof(chars) - 1))]));
     return s;
+}
+
+// The same in place of a password the seeded generator drew with four digits: the four
+// draws are used up all the same, so the rest of the data stays what the seed gives.
+QString demoPassword(Rng &rng)
+{
+    for (int i = 0; i < 4; ++i)
+        rng.next();
+    return randomPassword();
 }
 
 // Dates are anchored to a fixed day so that a seed always gives the same rows.
@@ -400,8 +406,8 @@ void insertUsers(QSqlDatabase &db, Rng &rng, const std::vector<Account> &account
     }
     // A user whose access was withdrawn, to show the refusal.
     if (!accounts.empty()) {
-        users.add({++sirano, QStringLiteral("ESKIBAYI"), demoPassword(rng), QString(), 0, 0,
-                   accounts.front().carino, accounts.front().rep});
+        users.add({++sirano, QStringLiteral("ESKIBAYI"), randomPassword(), QString(), 0, 0, accounts.front().carino,
+                   accounts.front().rep});
         addComputer(sirano, QStringLiteral("ESKIBAYI"));
     }
     users.flush();
