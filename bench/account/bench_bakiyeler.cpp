@@ -46,12 +46,16 @@ bool bakiyeKur(int carino, int siparis, int satir)
                               .arg(carino)});
 }
 
-void yaz(const char *ne, const std::vector<double> &sureler, const std::vector<double> &duraklamalar, int rounds)
+struct TSonuclar {
+    std::vector<double> sureler, duraklamalar, isler; // time, longest UI gap, UI-thread CPU in the longest
+};
+
+void yaz(const char *ne, const TSonuclar &s, int rounds)
 {
-    const Ozet g = ozet(sureler), d = ozet(duraklamalar);
+    const Ozet g = ozet(s.sureler), d = ozet(s.duraklamalar), i = ozet(s.isler);
     std::printf("%s: min %.1f ms, median %.1f ms, max %.1f ms; longest UI stall: median %.1f ms, max %.1f ms "
-                "over %d rounds\n",
-                ne, g.min, g.median, g.max, d.median, d.max, rounds);
+                "(UI-thread work in a gap at most %.1f ms) over %d rounds\n",
+                ne, g.min, g.median, g.max, d.median, d.max, i.max, rounds);
 }
 
 // Answers the change's dialogs as they come up: "Evet" to the question, 3 and "Değiştir" in
@@ -63,7 +67,7 @@ struct TCevaplayici {
     bool mesajGeldi = false;
     TCevaplayici()
     {
-        zaman.setInterval(0);
+        zaman.setInterval(1);
         QObject::connect(&zaman, &QTimer::timeout, [this] {
             QWidget *w = QApplication::activeModalWidget();
             if (auto *d = qobject_cast<Tbakiyedegistir *>(w)) {
@@ -111,10 +115,15 @@ int main(int argc, char *argv[])
         Tbakiyesiparisler *w = p.benimbakiyesiparisler;
         return w && !w->isHidden() && w->cxGrid2->isEnabled();
     };
+    double isMs = 0; // the UI thread's own CPU time in its longest gap during the last measurement
     const auto sekmeyiAc = [&] {
         f.sPageControl1->setCurrentWidget(f.sstoklistesi);
         bekle([] { return AsyncHavuzu()->activeThreadCount() == 0; }, 60000, QEventLoop::WaitForMoreEvents);
-        return olc([&] { f.sPageControl1->setCurrentWidget(&p); }, yuklendi, 120000, QEventLoop::WaitForMoreEvents);
+        olcum::Nabiz nabiz;
+        const Olcum o =
+            olc([&] { f.sPageControl1->setCurrentWidget(&p); }, yuklendi, 120000, QEventLoop::WaitForMoreEvents);
+        isMs = nabiz.enUzunIsMs();
+        return o;
     };
 
     const struct {
@@ -126,14 +135,15 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "%d open lines not laid out\n", acik);
             return 1;
         }
-        std::vector<double> sureler, duraklamalar;
+        TSonuclar sonuc;
         for (int r = 0; r < rounds + 1; ++r) {
             const Olcum o = sekmeyiAc();
             if (!o.tamam)
                 return 2;
             if (r > 0) { // the first round warms the connection and the caches
-                sureler.push_back(o.ms);
-                duraklamalar.push_back(o.durma);
+                sonuc.sureler.push_back(o.ms);
+                sonuc.duraklamalar.push_back(o.durma);
+                sonuc.isler.push_back(isMs);
             }
         }
         Tbakiyesiparisler &w = *p.benimbakiyesiparisler;
@@ -143,7 +153,7 @@ int main(int argc, char *argv[])
         }
         const QByteArray ne = QByteArrayLiteral("Bakiyeler shown with totals, ") + QByteArray::number(acik) +
                               " open lines (Genel Toplam " + w.Dip->geneltoplaml->text().toUtf8() + ")";
-        yaz(ne.constData(), sureler, duraklamalar, rounds);
+        yaz(ne.constData(), sonuc, rounds);
         // Of which the server's answer alone: the call on a connection of its own.
         std::vector<double> cagri;
         for (int r = 0; r < rounds; ++r) {
@@ -166,7 +176,7 @@ int main(int argc, char *argv[])
         return 1;
     {
         Tbakiyesiparisler &w = *p.benimbakiyesiparisler;
-        std::vector<double> sureler, duraklamalar;
+        TSonuclar sonuc;
         for (int r = 0; r < rounds + 1; ++r) {
             w.cxGridDBTableView1->SetFocusedRow(500 + r);
             bekle([] { return AsyncHavuzu()->activeThreadCount() == 0; });
@@ -175,6 +185,7 @@ int main(int argc, char *argv[])
             cevap.saat = &saat;
             cevap.zaman.start();
             saat.start();
+            olcum::Nabiz nabiz;
             const Olcum o = olc(
                 [&] { w.B2->trigger(); },
                 [&] { return cevap.mesajGeldi && w.cxGrid2->isEnabled() && AsyncHavuzu()->activeThreadCount() == 0; },
@@ -182,11 +193,12 @@ int main(int argc, char *argv[])
             if (!o.tamam || cevap.degistir < 0)
                 return 3;
             if (r > 0) {
-                sureler.push_back(saat.nsecsElapsed() / 1e6 - cevap.degistir);
-                duraklamalar.push_back(o.durma);
+                sonuc.sureler.push_back(saat.nsecsElapsed() / 1e6 - cevap.degistir);
+                sonuc.duraklamalar.push_back(o.durma);
+                sonuc.isler.push_back(nabiz.enUzunIsMs());
             }
         }
-        yaz("Bakiye Değiştir at 1000 lines, from Değiştir to the list reloaded", sureler, duraklamalar, rounds);
+        yaz("Bakiye Değiştir at 1000 lines, from Değiştir to the list reloaded", sonuc, rounds);
     }
     return 0;
 }
