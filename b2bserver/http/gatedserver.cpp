@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -43,6 +44,7 @@ void endTls(SSL *tls)
         return;
     SSL_shutdown(tls);
     SSL_free(tls);
+    ERR_clear_error(); // a broken connection's errors must not reach the next one's checks
 }
 
 // Writes a short answer on a socket about to be closed; best effort, never blocks long.
@@ -134,6 +136,7 @@ private:
     template <class Io> int tlsIo(Io io, int timeoutMs)
     {
         for (;;) {
+            ERR_clear_error(); // SSL_get_error reads this thread's queue: no stale entries
             const int n = io();
             if (n > 0)
                 return n;
@@ -366,6 +369,7 @@ void GatedHttpServer::gateLoop()
         };
         if (!w.handshaken) {
             start();
+            ERR_clear_error(); // a failed handshake of another connection left its entries
             const int r = SSL_do_handshake(w.tls);
             if (r != 1)
                 return waitsFor(r);
@@ -376,6 +380,7 @@ void GatedHttpServer::gateLoop()
             w.events = POLLIN;
         }
         for (;;) {
+            ERR_clear_error();
             const int n = SSL_read(w.tls, chunk, int(sizeof(chunk)));
             if (n <= 0)
                 return waitsFor(n);
