@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QMessageBox>
 
+#include <unistd.h>
+
 namespace {
 
 // Applies the style sheet "dividoro" from the resources; on failure the error is shown
@@ -27,6 +29,10 @@ void stilUygula(QApplication &app)
 
 int main(int argc, char *argv[])
 {
+    // The embedded web pages' sandbox refuses to start for root and takes the process
+    // down with it; for root they run without it, as the engine's documentation advises.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     stilUygula(app);
     int sonuc = 0;
