@@ -2,6 +2,7 @@
 
 #include "baglantiu.h"
 #include "jsonscanner.h"
+#include "jsonwriter.h"
 #include "mobilstokunit.h"
 
 #include <QHash>
@@ -20,6 +21,10 @@ namespace wire {
 
 using detail::JsonNumber;
 using detail::JsonScanner;
+using detail::writeDescriptor;
+using detail::writeDouble;
+using detail::writeInt;
+using detail::writeString;
 
 DecodeError::DecodeError(const QString &message) : std::runtime_error(message.toStdString()) {}
 
@@ -36,94 +41,6 @@ namespace {
 }
 
 // ---- writing JSON text ---------------------------------------------------------------
-
-// UTF-16 straight to escaped UTF-8, without a temporary per string: room for the worst
-// case (every unit escaped as \uXXXX) is made once, then the bytes go through a pointer.
-void writeString(QByteArray &out, const QString &text)
-{
-    static const char hex[] = "0123456789abcdef";
-    const qsizetype start = out.size();
-    out.resize(start + 2 + text.size() * 6);
-    char *const base = out.data();
-    char *o = base + start;
-    *o++ = '"';
-    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
-    const char16_t *const end = p + text.size();
-    auto escape = [&o](char16_t c) {
-        char e = 0;
-        switch (c) {
-        case u'"': e = '"'; break;
-        case u'\\': e = '\\'; break;
-        case u'\n': e = 'n'; break;
-        case u'\r': e = 'r'; break;
-        case u'\t': e = 't'; break;
-        case u'\b': e = 'b'; break;
-        case u'\f': e = 'f'; break;
-        default:
-            *o++ = '\\';
-            *o++ = 'u';
-            *o++ = hex[c >> 12];
-            *o++ = hex[(c >> 8) & 15];
-            *o++ = hex[(c >> 4) & 15];
-            *o++ = hex[c & 15];
-            return;
-        }
-        *o++ = '\\';
-        *o++ = e;
-    };
-    while (p < end) {
-        const char16_t c = *p++;
-        if (c < 0x80) {
-            if (c >= 0x20 && c != u'"' && c != u'\\')
-                *o++ = char(c);
-            else
-                escape(c);
-            continue;
-        }
-        char32_t cp = c;
-        if (c >= 0xD800 && c <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF)
-            cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(*p++) - 0xDC00);
-        else if (c >= 0xD800 && c <= 0xDFFF) {
-            escape(c); // a lone surrogate has no UTF-8 form; the escape keeps it
-            continue;
-        }
-        if (cp < 0x800) {
-            *o++ = char(0xC0 | (cp >> 6));
-            *o++ = char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            *o++ = char(0xE0 | (cp >> 12));
-            *o++ = char(0x80 | ((cp >> 6) & 0x3F));
-            *o++ = char(0x80 | (cp & 0x3F));
-        } else {
-            *o++ = char(0xF0 | (cp >> 18));
-            *o++ = char(0x80 | ((cp >> 12) & 0x3F));
-            *o++ = char(0x80 | ((cp >> 6) & 0x3F));
-            *o++ = char(0x80 | (cp & 0x3F));
-        }
-    }
-    *o++ = '"';
-    out.resize(o - base);
-}
-
-void writeInt(QByteArray &out, qint64 v)
-{
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, res.ptr - buf);
-}
-
-// JSON has no NaN or infinity; such a value travels as null. Otherwise the shortest text
-// that reads back to the same double.
-void writeDouble(QByteArray &out, double v)
-{
-    if (!std::isfinite(v)) {
-        out.append("null", 4);
-        return;
-    }
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, res.ptr - buf);
-}
 
 // Any JSON value in the same number and string form as the table writer. QJsonDocument
 // would write -0.0 as 0.
@@ -786,19 +703,6 @@ Table readTable(const char *begin, const char *end)
     JsonScanner s(begin, end);
     TableReader reader;
     return reader.read(s);
-}
-
-void writeDescriptor(QByteArray &out, const ColumnInfo &info)
-{
-    out.append('[');
-    writeString(out, info.name);
-    out.append(',');
-    out.append(QByteArray::number(int(info.type)));
-    out.append(",0,0,0,");
-    out.append(QByteArray::number(info.size));
-    out.append(",0,0,");
-    out.append(info.nullable ? "true" : "false");
-    out.append(",false,0,false,false]");
 }
 
 void writeCell(QByteArray &out, const ColumnData &d, size_t r)
