@@ -4,6 +4,7 @@
 #include "jsonscanner.h"
 #include "jsonwriter.h"
 #include "mobilstokunit.h"
+#include "tablesimd.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -904,6 +905,9 @@ Table tableFromJson(const QJsonValue &value)
 
 Table tableFromJsonBytes(const QByteArray &json)
 {
+    Table fast;
+    if (detail::fastTablesRun() && detail::readTableFast(json, fast))
+        return fast;
     return readTable(json.constData(), json.constData() + json.size());
 }
 
