@@ -1,6 +1,8 @@
 #pragma once
 // What the benchmarks share: a summary of repeated measurements, waiting with the event
 // loop running, and the UI thread's longest stall seen by a 1 ms ticker.
+#include "headline.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>

@@ -4,12 +4,15 @@
 // CPU time of the calling thread is printed next to the wall time: on a shared machine it
 // is what the answer costs when it does not wait for a core.
 //
-//     bench_searchanswer --db FILE [--runs N]
-// FILE is a catalogue the server made (`korvel-b2b-server --demo --demo-stock 200000`);
-// its setting 'stokaramalimit' is changed.
+//     bench_searchanswer [--db FILE] [--runs N]
+// FILE is a demo catalogue of 200,000 items (made on first use in the temporary folder by
+// default); its setting 'stokaramalimit' is changed.
+#include "../headline.h"
+
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +20,7 @@
 #include <codec.h>
 #include <cstdio>
 #include <ctime>
+#include <demodata.h>
 #include <dispatch.h>
 #include <sqlquery.h>
 #include <store.h>
@@ -46,20 +50,24 @@ QByteArray body(const QJsonArray &parameters)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The demo pictures are drawn with fonts, which need a GUI application.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("db"), QStringLiteral("SQLite catalogue"), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("db"), QStringLiteral("SQLite catalogue"), QStringLiteral("FILE"),
+                      QDir::temp().filePath(QStringLiteral("korvel-bench-searchanswer-200000.sqlite"))});
     parser.addOption(
         {QStringLiteral("runs"), QStringLiteral("calls per case"), QStringLiteral("N"), QStringLiteral("15")});
     parser.process(app);
-    if (!parser.isSet(QStringLiteral("db"))) {
-        std::fprintf(stderr, "--db FILE is needed\n");
-        return 2;
-    }
     const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
 
     store::Store store(store::Location::parse(parser.value(QStringLiteral("db"))));
     store.open();
+    if (store.isEmpty()) {
+        store::DemoOptions options;
+        options.stockItems = 200000;
+        store::fillDemoData(store, options);
+    }
     methods::MethodTable table;
     methods::registerAllMethods(table);
     methods::ServerSettings settings;
@@ -109,6 +117,11 @@ int main(int argc, char *argv[])
             std::printf("%-32s %6d %9lld %9.1f ms %8.1f ms\n",
                         qPrintable(QStringLiteral("limit %1, '%2'").arg(limit).arg(text)), rows,
                         static_cast<long long>(bytes), median(wall), median(cpu));
+            if (text.isEmpty())
+                headline(qPrintable(QStringLiteral("server search answer, %1 rows (target %2 ms)")
+                                        .arg(rows)
+                                        .arg(limit == 1000 ? 10 : 60)),
+                         "wall %.1f ms, CPU %.1f ms", median(wall), median(cpu));
             std::fflush(stdout);
         }
     }
