@@ -46,6 +46,12 @@ inline qint64 threadCpuNs()
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+// The calling thread's CPU time: on a loaded machine, what the work itself costs.
+inline double threadCpuMs()
+{
+    return double(threadCpuNs()) / 1e6;
+}
+
 // From its creation: the time passed and the longest gap between the ticks of a 1 ms timer
 // on the UI thread. On a loaded machine a gap also holds the time the thread waited for a
 // core; the same gap in the UI thread's own CPU time leaves that out.

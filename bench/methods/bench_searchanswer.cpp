@@ -7,7 +7,7 @@
 //     bench_searchanswer [--db FILE] [--runs N]
 // FILE is a demo catalogue of 200,000 items (made on first use in the temporary folder by
 // default); its setting 'stokaramalimit' is changed.
-#include "../headline.h"
+#include "../olcum.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -27,19 +27,6 @@
 #include <vector>
 
 namespace {
-
-double threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 QByteArray body(const QJsonArray &parameters)
 {
@@ -100,12 +87,12 @@ int main(int argc, char *argv[])
             int rows = 0;
             for (int i = 0; i < runs + 2; ++i) {
                 QElapsedTimer timer;
-                const double cpuStart = threadCpuMs();
+                const double cpuStart = olcum::threadCpuMs();
                 timer.start();
                 const methods::CallResult r =
                     methods::dispatchCall(table, store, settings, QStringLiteral("StokAraGetirQuelpa"), request);
                 const double ms = double(timer.nsecsElapsed()) / 1e6;
-                const double c = threadCpuMs() - cpuStart;
+                const double c = olcum::threadCpuMs() - cpuStart;
                 if (i < 2)
                     continue; // warm-up: page cache, prepared statements
                 wall.push_back(ms);
@@ -116,12 +103,12 @@ int main(int argc, char *argv[])
             }
             std::printf("%-32s %6d %9lld %9.1f ms %8.1f ms\n",
                         qPrintable(QStringLiteral("limit %1, '%2'").arg(limit).arg(text)), rows,
-                        static_cast<long long>(bytes), median(wall), median(cpu));
+                        static_cast<long long>(bytes), olcum::ozet(wall).median, olcum::ozet(cpu).median);
             if (text.isEmpty())
                 headline(qPrintable(QStringLiteral("server search answer, %1 rows (target %2 ms)")
                                         .arg(rows)
                                         .arg(limit == 1000 ? 10 : 60)),
-                         "wall %.1f ms, CPU %.1f ms", median(wall), median(cpu));
+                         "wall %.1f ms, CPU %.1f ms", olcum::ozet(wall).median, olcum::ozet(cpu).median);
             std::fflush(stdout);
         }
     }

@@ -1,7 +1,7 @@
 // Figures for the stock list at its largest: a 50,000 x 35 stock-like table (decoded
 // beforehand), loaded into a client dataset and shown in a grid view.
 //   QT_QPA_PLATFORM=offscreen ./bench_grid
-#include "../headline.h"
+#include "../olcum.h"
 
 #include <clientdataset.h>
 #include <datasource.h>
@@ -99,20 +99,6 @@ wire::Table stockTable(int rows = kRows)
     return t;
 }
 
-// The calling thread's CPU time: on a loaded machine, what the work itself costs.
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void setMoneyFormats(TClientDataSet &ds)
 {
     for (int i = 0; i < ds.FieldCount(); ++i)
@@ -150,7 +136,7 @@ void stockListLoad(int rows, int runs)
         view.BeginUpdate();
         QElapsedTimer t;
         t.start();
-        const double cpu0 = threadCpuMs();
+        const double cpu0 = olcum::threadCpuMs();
         ds.DisableControls();
         ds.LoadFromTable(std::move(answer));
         setMoneyFormats(ds);
@@ -162,7 +148,7 @@ void stockListLoad(int rows, int runs)
         const qint64 painted = t.nsecsElapsed();
         view.ApplyBestFit();
         const qint64 fitted = t.nsecsElapsed();
-        const double cpuMs = threadCpuMs() - cpu0;
+        const double cpuMs = olcum::threadCpuMs() - cpu0;
         if (i == 0)
             continue; // warm-up: fonts, glyph caches
         fill.push_back(filled / 1e6);
@@ -171,12 +157,13 @@ void stockListLoad(int rows, int runs)
         total.push_back(fitted / 1e6);
         cpu.push_back(cpuMs);
     }
+    const double f = olcum::ozet(fill).median, p = olcum::ozet(paint).median, b = olcum::ozet(fit).median,
+                 all = olcum::ozet(total).median, c = olcum::ozet(cpu).median;
     std::printf("stock list, %d rows: fill + formats + attach %.2f ms, first paint %.2f ms, best fit %.2f ms; "
                 "together %.2f ms, %.2f ms of the thread's CPU (median of %d, target <= 20 ms)\n",
-                rows, median(fill), median(paint), median(fit), median(total), median(cpu), runs);
+                rows, f, p, b, all, c, runs);
     headline(qPrintable(QStringLiteral("stock list load, %1 rows (target 20 ms)").arg(rows)),
-             "%.1f ms (CPU %.1f): fill %.1f, paint %.1f, fit %.1f", median(total), median(cpu), median(fill),
-             median(paint), median(fit));
+             "%.1f ms (CPU %.1f): fill %.1f, paint %.1f, fit %.1f", all, c, f, p, b);
 }
 
 // Median and best of n runs, in milliseconds.
