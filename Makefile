@@ -19,8 +19,11 @@ build: configure
 test: setup build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j 2
 
+# Builds and runs every benchmark, then prints their headline figures on one screen
+# (each one's whole output: $(BUILD_DIR)/bench-logs/). BENCH=pattern runs the matching ones.
 bench: setup configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target korvel_benchmarks
+	@bash bench/summary $(BUILD_DIR) '$(or $(BENCH),.)'
 
 run: setup build
 	@bash scripts/run-demo $(BUILD_DIR)

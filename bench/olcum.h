@@ -1,6 +1,8 @@
 #pragma once
 // What the benchmarks share: a summary of repeated measurements, waiting with the event
 // loop running, and the UI thread's longest stall seen by a 1 ms ticker.
+#include "headline.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -42,6 +44,12 @@ inline qint64 threadCpuNs()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The calling thread's CPU time: on a loaded machine, what the work itself costs.
+inline double threadCpuMs()
+{
+    return double(threadCpuNs()) / 1e6;
 }
 
 // From its creation: the time passed and the longest gap between the ticks of a 1 ms timer

@@ -9,9 +9,11 @@
 #include "stockrows.h"
 #include "store.h"
 #include "table.h"
+#include "tablewriter.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <vector>
 
 namespace methods {
@@ -55,21 +57,29 @@ int keyCount(QSqlDatabase &db, const QString &token, const QString &upper, int c
 }
 
 // Columns of the stock list, then the four rates the stock detail dialog reads.
+std::vector<wire::ColumnInfo> searchColumns()
+{
+    return columnInfos({{"DURUM", T::Int32},          {"OEM1", T::String, 50},         {"OEM2", T::String, 50},
+                        {"OEM3", T::String, 50},      {"BARKOD", T::String, 50},       {"FINISHKOD", T::String, 50},
+                        {"ARAMA", T::String, 50},     {"ADI", T::String, 200},         {"OEM4", T::String, 50},
+                        {"STOK_STOKNO", T::Int32},    {"URETICIKODU", T::String, 50},  {"RESIM", T::Int32},
+                        {"BARKOD_BARKODNO", T::Int32}, {"DIGERADI", T::String, 200},   {"DPKOD", T::String, 20},
+                        {"OEMNO", T::String, 50},     {"BIRIM", T::String, 10},        {"MARKA", T::String, 50},
+                        {"MODEL", T::String, 50},     {"ANAGRUP", T::String, 50},      {"OZELKOD", T::String, 50},
+                        {"KALAN", T::Double},         {"PKOD", T::String, 20},         {"KDV", T::Double},
+                        {"ALINANSIPARIS", T::Double}, {"VERILENSIPARIS", T::Double},   {"LISTEFIYAT1", T::Double},
+                        {"KAMPFIYAT", T::Double},     {"FIYAT", T::Double},            {"Y", T::Int32},
+                        {"K", T::Int32},              {"INDIRIMYAZI", T::String, 30},  {"NETFIYAT", T::Double},
+                        {"KDVDAHIL", T::Double},      {"IND1", T::Double},             {"IND2", T::Double},
+                        {"IND3", T::Double},          {"IND4", T::Double}});
+}
+
 wire::Table searchTable()
 {
-    return makeTable({{"DURUM", T::Int32},          {"OEM1", T::String, 50},         {"OEM2", T::String, 50},
-                      {"OEM3", T::String, 50},      {"BARKOD", T::String, 50},       {"FINISHKOD", T::String, 50},
-                      {"ARAMA", T::String, 50},     {"ADI", T::String, 200},         {"OEM4", T::String, 50},
-                      {"STOK_STOKNO", T::Int32},    {"URETICIKODU", T::String, 50},  {"RESIM", T::Int32},
-                      {"BARKOD_BARKODNO", T::Int32}, {"DIGERADI", T::String, 200},   {"DPKOD", T::String, 20},
-                      {"OEMNO", T::String, 50},     {"BIRIM", T::String, 10},        {"MARKA", T::String, 50},
-                      {"MODEL", T::String, 50},     {"ANAGRUP", T::String, 50},      {"OZELKOD", T::String, 50},
-                      {"KALAN", T::Double},         {"PKOD", T::String, 20},         {"KDV", T::Double},
-                      {"ALINANSIPARIS", T::Double}, {"VERILENSIPARIS", T::Double},   {"LISTEFIYAT1", T::Double},
-                      {"KAMPFIYAT", T::Double},     {"FIYAT", T::Double},            {"Y", T::Int32},
-                      {"K", T::Int32},              {"INDIRIMYAZI", T::String, 30},  {"NETFIYAT", T::Double},
-                      {"KDVDAHIL", T::Double},      {"IND1", T::Double},             {"IND2", T::Double},
-                      {"IND3", T::Double},          {"IND4", T::Double}});
+    wire::Table t;
+    for (const wire::ColumnInfo &c : searchColumns())
+        t.addColumn(c);
+    return t;
 }
 
 // Cells set by their type, not through QVariant: the search writes up to its limit of
@@ -99,15 +109,67 @@ private:
     int m_col = 0;
 };
 
-void writeSearchRow(wire::Table &t, const StockRow &s)
+// The same cells straight into the answer's text, the item's texts as the database's
+// UTF-8 bytes.
+class TextRowWriter {
+public:
+    explicit TextRowWriter(wire::TableTextWriter &writer) : m_writer(writer) {}
+    TextRowWriter &operator<<(int value)
+    {
+        m_writer.addInt(value);
+        return *this;
+    }
+    TextRowWriter &operator<<(double value)
+    {
+        m_writer.addReal(value);
+        return *this;
+    }
+    TextRowWriter &operator<<(const QString &value)
+    {
+        m_writer.addText(value);
+        return *this;
+    }
+    TextRowWriter &operator<<(const Utf8Text &value)
+    {
+        m_writer.addUtf8(value.data, value.size);
+        return *this;
+    }
+
+private:
+    wire::TableTextWriter &m_writer;
+};
+
+// One row of the stock list in the columns of searchTable().
+template <class Writer, class Row>
+void writeSearchRow(Writer &&w, const Row &s, const QString &indirimYazi)
 {
-    TypedRowWriter w(t);
     w << s.durum << s.oem1 << s.oem2 << s.oem3 << s.barkod << s.kod << s.arama << s.adi << s.oem4 << s.stokno
       << s.ureticikodu << s.resim << s.barkodno << s.digeradi << s.dpkod << s.oemno << s.birim << s.marka << s.model
       << s.anagrup << s.ozelkod << s.kalan << s.pkod << s.kdv << s.alinansiparis << s.verilensiparis << s.listefiyat
-      << s.kampfiyat << s.fiyat() << s.yeni << s.kampanya << s.indirimYazi() << s.netFiyat() << s.kdvDahil()
+      << s.kampfiyat << s.fiyat() << s.yeni << s.kampanya << indirimYazi << s.netFiyat() << s.kdvDahil()
       << s.rate(0) << s.rate(1) << s.rate(2) << s.rate(3);
 }
+
+// The discount text of the previous row again when the rates are the same: most rows of
+// a page share the account's rates.
+class DiscountTexts {
+public:
+    const QString &of(const StockNumbers &s)
+    {
+        const double r[4] = {s.rate(0), s.rate(1), s.rate(2), s.rate(3)};
+        if (!m_valid || !std::equal(r, r + 4, m_rates)) {
+            std::copy(r, r + 4, m_rates);
+            m_text = s.indirimYazi();
+            m_valid = true;
+        }
+        return m_text;
+    }
+
+private:
+    double m_rates[4] = {0, 0, 0, 0};
+    QString m_text;
+    bool m_valid = false;
+};
 
 // Every token of the text must be the start of a word of the item's codes or names; the
 // words are held folded in stok_anahtarlari, so a token is a range scan there.
@@ -125,6 +187,7 @@ void stokAraGetirQuelpa(Call &call, Reply &reply)
         throw MethodError(QStringLiteral("Arama metni en fazla %1 kelime olabilir.").arg(maxSearchTokens));
 
     wire::Table table = searchTable();
+    QByteArray answer;
     call.store().read([&](QSqlDatabase &db) {
         const TSonucBilgisi *session = call.record<TSonucBilgisi>(1);
         checkSession(db, session);
@@ -210,12 +273,11 @@ void stokAraGetirQuelpa(Call &call, Reply &reply)
                                   "ORDER BY s.kod, s.stokno");
         else
             sql += where + QStringLiteral("ORDER BY s.kod, s.stokno LIMIT ?");
-        SqlQuery q(db, sql);
-        q.bind(session->CARINO());
+        QVariantList values{session->CARINO()};
         auto bindToken = [&](int i) {
-            q.bind(tokens[i]);
+            values.append(tokens[i]);
             if (!bounds[size_t(i)].isEmpty())
-                q.bind(bounds[size_t(i)]);
+                values.append(bounds[size_t(i)]);
         };
         if (rarest >= 0)
             bindToken(rarest);
@@ -223,12 +285,33 @@ void stokAraGetirQuelpa(Call &call, Reply &reply)
             if (i != rarest)
                 bindToken(i);
         }
-        q.bind(limit).exec();
+        values.append(limit);
+        DiscountTexts discounts;
+        if (!postgres) {
+            // SQLite: the rows go from the driver's statement straight into the answer's
+            // text, without a QVariant, a QString or a table cell per value.
+            wire::TableTextWriter writer(searchColumns());
+            writer.reserve(std::min(limit, 10000), 300);
+            readStockRowsUtf8(db, sql, values, [&](const StockRowUtf8 &s) {
+                writeSearchRow(TextRowWriter(writer), s, discounts.of(s));
+            });
+            answer = writer.finish();
+            return;
+        }
+        SqlQuery q(db, sql);
+        for (const QVariant &v : values)
+            q.bind(v);
+        q.exec();
         table.reserve(limit);
-        while (q.next())
-            writeSearchRow(table, readStockRow(q));
+        while (q.next()) {
+            const StockRow s = readStockRow(q);
+            writeSearchRow(TypedRowWriter(table), s, discounts.of(s));
+        }
     });
-    reply.setResult(Value::table(std::move(table)));
+    if (!answer.isEmpty())
+        reply.setResult(Value::tableText(std::move(answer)));
+    else
+        reply.setResult(Value::table(std::move(table)));
 }
 
 void enVer(Call &call, Reply &reply)

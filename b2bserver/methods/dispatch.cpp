@@ -86,6 +86,14 @@ Value Value::table(wire::Table &&v, wire::ValueKind kind)
     return x;
 }
 
+Value Value::tableText(QByteArray &&json, wire::ValueKind kind)
+{
+    Value x;
+    x.m_kind = kind;
+    x.m_bytes = std::move(json);
+    return x;
+}
+
 Value Value::stream(const QByteArray &bytes)
 {
     Value x;
@@ -134,7 +142,7 @@ QByteArray Value::toJson() const
     case K::String: return wire::valueToJsonBytes(QJsonValue(m_text));
     case K::Boolean: return m_int ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
     case K::DataPacket:
-    case K::Reader: return wire::tableToJsonBytes(*m_table);
+    case K::Reader: return m_table ? wire::tableToJsonBytes(*m_table) : m_bytes;
     case K::Stream: return streamJson(m_bytes);
     default: return wire::recordToJsonBytes(m_record.get());
     }

@@ -62,6 +62,8 @@ public:
     static Value record(wire::ValueKind kind, std::shared_ptr<wire::Record> v);  // null pointer: JSON null
     static Value table(wire::Table &&v, wire::ValueKind kind = wire::ValueKind::DataPacket);
     static Value reader(wire::Table &&v) { return table(std::move(v), wire::ValueKind::Reader); }
+    // A table already in its JSON text (wire::TableTextWriter).
+    static Value tableText(QByteArray &&json, wire::ValueKind kind = wire::ValueKind::DataPacket);
     static Value stream(const QByteArray &bytes);
 
     wire::ValueKind kind() const { return m_kind; }

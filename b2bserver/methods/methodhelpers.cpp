@@ -67,16 +67,25 @@ QString keyUpperBound(const QString &prefix)
     return QString();
 }
 
-wire::Table makeTable(std::initializer_list<Col> columns)
+std::vector<wire::ColumnInfo> columnInfos(std::initializer_list<Col> columns)
 {
-    wire::Table table;
+    std::vector<wire::ColumnInfo> infos;
+    infos.reserve(columns.size());
     for (const Col &c : columns) {
         wire::ColumnInfo info;
         info.name = QString::fromUtf8(c.name);
         info.type = c.type;
         info.size = c.size ? c.size : (c.type == wire::ColumnType::String ? 100 : 0);
-        table.addColumn(info);
+        infos.push_back(std::move(info));
     }
+    return infos;
+}
+
+wire::Table makeTable(std::initializer_list<Col> columns)
+{
+    wire::Table table;
+    for (const wire::ColumnInfo &info : columnInfos(columns))
+        table.addColumn(info);
     return table;
 }
 

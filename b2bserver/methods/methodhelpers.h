@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <initializer_list>
+#include <vector>
 
 #include "table.h"
 
@@ -38,6 +39,7 @@ struct Col {
 };
 
 wire::Table makeTable(std::initializer_list<Col> columns);
+std::vector<wire::ColumnInfo> columnInfos(std::initializer_list<Col> columns);
 
 // Fills one new row column by column, converting each value to the column's type.
 class RowWriter {

@@ -2,10 +2,15 @@
 
 #include "pricing.h"
 #include "sqlquery.h"
+#include "store.h"
+
+#include <QSqlDriver>
+#include <array>
+#include <sqlite3.h>
 
 namespace methods {
 
-double StockRow::netFiyat() const
+double StockNumbers::netFiyat() const
 {
     double net = fiyat();
     for (int i = 0; i < 4; ++i)
@@ -13,17 +18,17 @@ double StockRow::netFiyat() const
     return store::roundMoney(net);
 }
 
-double StockRow::kdvDahil() const
+double StockNumbers::kdvDahil() const
 {
     return store::roundMoney(netFiyat() * (1.0 + kdv / 100.0));
 }
 
-QString StockRow::indirimYazi() const
+QString StockNumbers::indirimYazi() const
 {
     return store::discountText(rate(0), rate(1), rate(2), rate(3));
 }
 
-double StockRow::totalRate() const
+double StockNumbers::totalRate() const
 {
     double left = 1.0;
     for (int i = 0; i < 4; ++i)
@@ -45,24 +50,129 @@ QString stockSelect()
         "LEFT JOIN cari_marka_iskonto m ON m.carino = c.carino AND m.marka = s.marka ");
 }
 
+namespace {
+
+// Columns of stockSelect() in order: the item's number, its texts, its whole numbers,
+// its real numbers with the four rates.
+constexpr int textColumns = 19;
+
+template <class Row, class Text> std::array<Text *, textColumns> textsOf(Row &r)
+{
+    return {&r.kod,   &r.barkod,      &r.oem1,    &r.oem2,    &r.oem3,     &r.oem4,     &r.oemno,
+            &r.arama, &r.ureticikodu, &r.dpkod,   &r.pkod,    &r.adi,      &r.digeradi, &r.birim,
+            &r.marka, &r.model,       &r.anagrup, &r.ozelkod, &r.departman};
+}
+
+std::array<int *, 6> intsOf(StockNumbers &r)
+{
+    return {&r.barkodno, &r.durum, &r.yeni, &r.kampanya, &r.resim, &r.koliadet};
+}
+
+std::array<double *, 12> realsOf(StockNumbers &r)
+{
+    return {&r.kdv,       &r.kalan,     &r.eldeki,   &r.alinansiparis, &r.verilensiparis, &r.listefiyat,
+            &r.kampfiyat, &r.eskifiyat, &r.rates[0], &r.rates[1],      &r.rates[2],       &r.rates[3]};
+}
+
+sqlite3 *sqliteHandle(QSqlDatabase &db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3 *const *>(v.constData()))
+        throw store::StoreError(QStringLiteral("SQLite bağlantısı yok."));
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+class Statement {
+public:
+    Statement(sqlite3 *db, const QString &sql) : m_db(db)
+    {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK)
+            fail(sql);
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    void bind(int i, const QVariant &v, const QString &sql)
+    {
+        int rc = SQLITE_OK;
+        if (v.isNull())
+            rc = sqlite3_bind_null(m_stmt, i);
+        else if (v.typeId() == QMetaType::QString) {
+            const QByteArray text = v.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        } else if (v.typeId() == QMetaType::Double)
+            rc = sqlite3_bind_double(m_stmt, i, v.toDouble());
+        else
+            rc = sqlite3_bind_int64(m_stmt, i, v.toLongLong());
+        if (rc != SQLITE_OK)
+            fail(sql);
+    }
+    bool step(const QString &sql)
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            fail(sql);
+        return false;
+    }
+    sqlite3_stmt *get() const { return m_stmt; }
+
+private:
+    [[noreturn]] void fail(const QString &sql) const
+    {
+        throw store::StoreError(
+            QStringLiteral("Sorgu çalıştırılamadı: %1 [%2]").arg(QString::fromUtf8(sqlite3_errmsg(m_db)), sql));
+    }
+
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+} // namespace
+
 StockRow readStockRow(const store::SqlQuery &q)
 {
     StockRow r;
     int i = 0;
     r.stokno = q.toInt(i++);
-    QString *texts[] = {&r.kod, &r.barkod, &r.oem1, &r.oem2, &r.oem3, &r.oem4, &r.oemno, &r.arama, &r.ureticikodu,
-                        &r.dpkod, &r.pkod, &r.adi, &r.digeradi, &r.birim, &r.marka, &r.model, &r.anagrup,
-                        &r.ozelkod, &r.departman};
-    for (QString *t : texts)
+    for (QString *t : textsOf<StockRow, QString>(r))
         *t = q.toString(i++);
-    int *ints[] = {&r.barkodno, &r.durum, &r.yeni, &r.kampanya, &r.resim, &r.koliadet};
-    for (int *v : ints)
+    for (int *v : intsOf(r))
         *v = q.toInt(i++);
-    double *reals[] = {&r.kdv, &r.kalan, &r.eldeki, &r.alinansiparis, &r.verilensiparis, &r.listefiyat,
-                       &r.kampfiyat, &r.eskifiyat, &r.rates[0], &r.rates[1], &r.rates[2], &r.rates[3]};
-    for (double *v : reals)
+    for (double *v : realsOf(r))
         *v = q.toDouble(i++);
     return r;
+}
+
+void readStockRowsUtf8(QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                       const std::function<void(const StockRowUtf8 &)> &row)
+{
+    Statement st(sqliteHandle(db), sql);
+    for (int i = 0; i < values.size(); ++i)
+        st.bind(i + 1, values[i], sql);
+    sqlite3_stmt *const s = st.get();
+    StockRowUtf8 r;
+    const auto texts = textsOf<StockRowUtf8, Utf8Text>(r);
+    const auto ints = intsOf(r);
+    const auto reals = realsOf(r);
+    while (st.step(sql)) {
+        int i = 0;
+        r.stokno = sqlite3_column_int(s, i++);
+        for (Utf8Text *t : texts) {
+            const unsigned char *text = sqlite3_column_text(s, i);
+            t->data = text ? reinterpret_cast<const char *>(text) : "";
+            t->size = text ? sqlite3_column_bytes(s, i) : 0;
+            ++i;
+        }
+        for (int *v : ints)
+            *v = sqlite3_column_int(s, i++);
+        for (double *v : reals)
+            *v = sqlite3_column_double(s, i++);
+        row(r);
+    }
 }
 
 bool loadStockRow(QSqlDatabase &db, int stokno, int carino, StockRow &row)

@@ -103,6 +103,8 @@ int main(int argc, char *argv[])
                         satir - 1, p.cxGridDBTableView4->ColumnByFieldName(QStringLiteral("BAKIYE")))),
                     qPrintable(p.cxGridDBTableView4->DisplayText(
                         satir - 1, p.cxGridDBTableView4->ColumnByFieldName(QStringLiteral("D")))));
+        if (satir == 10000)
+            headline("Cari Ekstre shown, 10,000 rows", "median %.1f ms, UI stall %.1f ms", g.median, d.median);
 
         if (satir == 10000) {
             std::vector<double> acilis;

@@ -9,6 +9,8 @@
 //   - "Excel Kaydet" of the 10,000 movement lines through the progress path (ExcelYaz).
 //
 //   bench_oncekisiparisler [rounds=5]        (QT_QPA_PLATFORM=offscreen by default)
+#include "../headline.h"
+
 #include "ayrinti_siparisu.h"
 #include "baglantiu.h"
 #include "beklesinu.h"
@@ -128,12 +130,15 @@ template <typename W> Olcum pencereOlc(const std::function<void()> &basla, const
     return o;
 }
 
-void yaz(const char *ne, const std::vector<double> &sureler, const std::vector<double> &duraklamalar, int rounds)
+void yaz(const char *ne, const std::vector<double> &sureler, const std::vector<double> &duraklamalar, int rounds,
+         bool manset = false)
 {
     const Ozet g = ozet(sureler), d = ozet(duraklamalar);
     std::printf("%s: min %.1f ms, median %.1f ms, max %.1f ms; longest UI stall: median %.1f ms, max %.1f ms "
                 "over %d rounds\n",
                 ne, g.min, g.median, g.max, d.median, d.max, rounds);
+    if (manset)
+        headline(ne, "median %.1f ms, UI stall %.1f ms", g.median, d.median);
 }
 
 } // namespace
@@ -195,7 +200,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         const QByteArray ne = QByteArrayLiteral("Önceki Siparişler shown, ") + QByteArray::number(siparis) + " orders";
-        yaz(ne.constData(), sureler, duraklamalar, rounds);
+        yaz(ne.constData(), sureler, duraklamalar, rounds, siparis == 10000);
     }
 
     // One order of 500 lines.
@@ -254,7 +259,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "Tüm Siparişler shows %d lines\n", satir);
             return 1;
         }
-        yaz("Tüm Siparişler shown, 10000 lines", sureler, duraklamalar, rounds);
+        yaz("Tüm Siparişler shown, 10000 lines", sureler, duraklamalar, rounds, true);
         // Of which the server's answer alone: the call on a connection of its own.
         std::vector<double> cagri;
         for (int r = 0; r < rounds; ++r) {

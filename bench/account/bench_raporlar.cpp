@@ -101,6 +101,8 @@ int main(int argc, char *argv[])
                     "longest UI stall: median %.1f ms, max %.1f ms over %d rounds; total %s\n",
                     b.adet, v.GroupCount(), g.min, g.median, g.max, d.median, d.max, rounds,
                     qPrintable(v.FooterText(v.ColumnByFieldName(QStringLiteral("TUTAR")))));
+        if (b.adet == 50000)
+            headline("reports \"Göster\", 50,000 orders", "median %.1f ms, UI stall %.1f ms", g.median, d.median);
     }
 
     // The 50,000-row grouped grid: expand the largest group, scroll through it and back.

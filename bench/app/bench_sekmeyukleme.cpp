@@ -5,6 +5,8 @@
 // continuation take on the UI thread.
 //
 //   bench_sekmeyukleme [loads=5]        (QT_QPA_PLATFORM=offscreen by default)
+#include "../headline.h"
+
 #include "baglantiu.h"
 #include "childprocess.h"
 #include "clientdataset.h"
@@ -163,6 +165,8 @@ int main(int argc, char *argv[])
     std::printf("longest UI stall over %d loads: max %.2f ms, median %.2f ms (target <= 50 ms; idle baseline "
                 "%.2f ms)\n",
                 loads, stalls.back(), stalls[stalls.size() / 2], baselineMs);
+    headline("tab load from a slow server", "longest UI stall %.1f ms (target <= 50; idle %.1f ms)", stalls.back(),
+             baselineMs);
     server.stop();
     return 0;
 }

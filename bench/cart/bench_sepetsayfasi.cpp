@@ -88,6 +88,7 @@ int main(int argc, char *argv[])
                 lines, g.min, g.median, g.max, rounds,
                 qPrintable(f.sPageControl1->tabText(f.sPageControl1->indexOf(f.ssepet))),
                 qPrintable(f.ssepet->geneltoplaml->text()));
+    headline(qPrintable(QStringLiteral("cart page shown, %1 lines").arg(lines)), "median %.1f ms", g.median);
 
     std::vector<double> sec, kaldir;
     for (int r = 0; r < std::max(1, rounds / 2); ++r) {

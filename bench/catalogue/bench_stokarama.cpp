@@ -5,12 +5,15 @@
 // The catalogue is generated once per size into DIR (default: the temporary folder) and
 // reused by later runs. Answers of 1,000 and 10,000 rows come from the empty search with
 // the server's search limit set to that size.
+#include "../headline.h"
+
 #include "beklesinu.h"
 #include "childprocess.h"
 #include "clientdataset.h"
 #include "dialogs.h"
 #include "gridview.h"
 #include "modaldialog.h"
+#include "pencerefixture.h"
 #include "duyurularsayfasi.h"
 #include "kampanyalisayfasi.h"
 #include "sepetsayfasi.h"
@@ -175,6 +178,10 @@ int main(int argc, char *argv[])
     }
     TForm1 f(std::move(oturum));
     f.show();
+    if (!anapencere::acilisiBekle(f)) {
+        std::fprintf(stderr, "the start-up sequence did not end\n");
+        return 1;
+    }
     QTest::qWait(200);
     std::printf("main window: %d px wide, narrowest possible %d px\n", f.width(), f.minimumSizeHint().width());
 
@@ -216,6 +223,10 @@ int main(int argc, char *argv[])
         std::printf("%5d rows (%d found): Enter to filled grid median %.1f ms, max %.1f ms; "
                     "longest UI stall median %.1f ms, max %.1f ms\n",
                     rows, satir, toplam[toplam.size() / 2], toplam.back(), durak[durak.size() / 2], durak.back());
+        headline(
+            qPrintable(
+                QStringLiteral("Enter to filled grid, %1 rows (target %2 ms)").arg(rows).arg(rows == 1000 ? 40 : 150)),
+            "median %.1f ms, UI stall %.1f ms", toplam[toplam.size() / 2], durak[durak.size() / 2]);
         // The continuation's share alone, without the pool thread competing for the cores:
         // the packet replaces the list while the view is detached, then the view is re-attached.
         std::vector<double> devam;

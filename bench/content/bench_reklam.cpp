@@ -139,6 +139,8 @@ int main(int argc, char *argv[])
                     "max %.1f ms; longest UI stall: median %.1f ms, max %.1f ms (in UI thread CPU time: median "
                     "%.1f ms, max %.1f ms) over %d changes\n",
                     s.min, s.median, s.max, d.median, d.max, c.median, c.max, int(sureler.size()));
+        headline("advertisement change", "median %.1f ms, UI stall %.1f ms (UI CPU %.1f ms)", s.median, d.median,
+                 c.median);
     }
 
     {
@@ -170,6 +172,7 @@ int main(int argc, char *argv[])
         std::printf("idle main window with both marquees and the top banner running: %.2f s CPU over %.1f s "
                     "(%.1f %% of one core); marquee ticks %.0f per second\n",
                     cpu, seconds, 100.0 * cpu / seconds, (ticks - ticks0) / seconds);
+        headline("idle main window, marquees running", "%.1f %% of one core", 100.0 * cpu / seconds);
         for (TRealTimeMarquee *m : {f.RealTimeMarquee1, f.kayanyazi})
             m->OnTickTimed = nullptr;
     }

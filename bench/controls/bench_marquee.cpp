@@ -3,6 +3,8 @@
 // thread is blocked for 500 ms. Then the same with an 800 × 40 owner-drawn banner beside it.
 //
 //   bench_marquee [seconds]
+#include "../headline.h"
+
 #include "realtimemarquee.h"
 
 #include <QApplication>
@@ -162,6 +164,9 @@ void run(bool withBanner, int seconds)
     QThread::msleep(500); // the UI thread blocked
     const long during = ticks.total() - before;
     std::printf("  ticks while UI blocked 500 ms: %ld\n", during);
+    if (!withBanner)
+        headline("marquee, scrolling text 1634x40", "%.1f %% of one core, %.0f px/s", 100.0 * cpu / wallSeconds,
+                 double(tickCount) * marquee->Step() / wallSeconds);
     waitEvents(100);
 }
 

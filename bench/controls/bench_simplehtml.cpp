@@ -1,10 +1,11 @@
 // Parse, measure, link collection and drawing of a 100 KB mixed one-line text, and hostile
 // texts that must stay linear in their length.
+#include "../gbenchheadline.h"
+
 #include "simplehtml.h"
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -105,8 +106,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const auto times = gbench::run(argc, argv);
+    if (times.count("BM_ParseExtendLinks"))
+        headline("100 KB mark-up: parse, measure, links", "%.1f ms", times.at("BM_ParseExtendLinks").ms);
+    if (times.count("BM_Draw1634Window"))
+        headline("100 KB mark-up drawn in a 1634 px line", "%.1f ms", times.at("BM_Draw1634Window").ms);
     return 0;
 }

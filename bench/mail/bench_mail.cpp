@@ -6,6 +6,8 @@
 //      one conversation per mail: mails per second.
 //
 //     bench_mail [--calls N] [--mails N]
+#include "../headline.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -107,6 +109,8 @@ int main(int argc, char *argv[])
         std::sort(ms.begin(), ms.end());
         std::printf("MailGonserCariNormal with the mailer stuck: %d calls  p50 %.2f  p99 %.2f  max %.2f ms\n", calls,
                     ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))], ms.back());
+        headline("mail call while the mailer is stuck", "p99 %.2f ms",
+                 ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))]);
         QElapsedTimer stop;
         stop.start();
         stuck.stop();
@@ -144,6 +148,7 @@ int main(int argc, char *argv[])
     const int arrived = int(QDir(sinkDir.path()).entryList({QStringLiteral("*.eml")}).size());
     std::printf("delivery: %d mails in %.2f s, %.1f mails/s (%d arrived)\n", mails, seconds, double(mails) / seconds,
                 arrived);
+    headline("mail delivery into the sink", "%.1f mails/s", double(mails) / seconds);
     store.closeThreadConnection();
     return arrived == mails ? 0 : 1;
 }

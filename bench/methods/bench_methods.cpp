@@ -8,6 +8,8 @@
 // The SQLite database is kept in DIR (default: the system's temporary folder) and reused
 // by later runs with the same size. PostgreSQL gets a throwaway cluster every run, or
 // uses the database URL (filled when empty, reused afterwards).
+#include "../headline.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
@@ -58,6 +60,8 @@ void print(const char *backend, const char *what, const Figures &f, const Figure
                 "(target %.0f ms)\n",
                 backend, what, f.calls, f.p50, f.p99, f.max, cpu.p50, cpu.p99, target);
     std::fflush(stdout);
+    headline(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), QLatin1String(backend))),
+             "p50 %.2f ms, p99 %.2f ms (target %.0f)", f.p50, f.p99, target);
 }
 
 class Bench {

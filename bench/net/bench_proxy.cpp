@@ -8,6 +8,8 @@
 //      command, alternated on one connection.
 //
 //   bench_net_proxy [calls-per-client=2000]
+#include "../headline.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -88,6 +90,8 @@ void report(const char *what, const Figures &f)
     std::printf("%-58s %9.0f calls/s  p50 %8.1f us  p99 %8.1f us  failures %d\n", what,
                 double(f.latenciesUs.size()) / f.seconds, percentile(f.latenciesUs, 0.50),
                 percentile(f.latenciesUs, 0.99), f.failures);
+    headline(what, "%.0f calls/s, p50 %.0f us", double(f.latenciesUs.size()) / f.seconds,
+             percentile(f.latenciesUs, 0.50));
 }
 
 } // namespace

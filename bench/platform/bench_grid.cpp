@@ -1,6 +1,8 @@
 // Figures for the stock list at its largest: a 50,000 x 35 stock-like table (decoded
 // beforehand), loaded into a client dataset and shown in a grid view.
 //   QT_QPA_PLATFORM=offscreen ./bench_grid
+#include "../olcum.h"
+
 #include <clientdataset.h>
 #include <datasource.h>
 #include <gridexporter.h>
@@ -40,7 +42,7 @@ long rssKiB()
 }
 
 // Column layout of the stock search result: codes and names, prices, flags, counters.
-wire::Table stockTable()
+wire::Table stockTable(int rows = kRows)
 {
     using wire::ColumnType;
     struct Def {
@@ -66,11 +68,11 @@ wire::Table stockTable()
     for (size_t c = 0; c < defs.size(); ++c) {
         wire::ColumnData &d = columns[c];
         d.info = {QString::fromLatin1(defs[c].name), defs[c].type, 50, true};
-        d.nulls.assign(kRows, false);
+        d.nulls.assign(size_t(rows), false);
         switch (defs[c].type) {
         case ColumnType::String:
-            d.texts.reserve(kRows);
-            for (int r = 0; r < kRows; ++r) {
+            d.texts.reserve(size_t(rows));
+            for (int r = 0; r < rows; ++r) {
                 if (defs[c].name == QByteArrayLiteral("ADI") || defs[c].name == QByteArrayLiteral("DIGERADI"))
                     d.texts.push_back(QStringLiteral("ÖN FREN BALATASI SAĞ-SOL TAKIM %1 ŞANZIMAN").arg(r));
                 else if (defs[c].name == QByteArrayLiteral("MARKA"))
@@ -80,21 +82,88 @@ wire::Table stockTable()
             }
             break;
         case ColumnType::Double:
-            d.reals.reserve(kRows);
-            for (int r = 0; r < kRows; ++r)
+            d.reals.reserve(size_t(rows));
+            for (int r = 0; r < rows; ++r)
                 d.reals.push_back((r * 37 % 100000) / 100.0 + c);
             break;
         default:
-            d.ints.reserve(kRows);
-            for (int r = 0; r < kRows; ++r)
+            d.ints.reserve(size_t(rows));
+            for (int r = 0; r < rows; ++r)
                 d.ints.push_back(defs[c].type == ColumnType::DateTime ? 1765400000000LL + r * 60000LL
                                  : defs[c].name == QByteArrayLiteral("DURUM") ? r % 6
                                                                                : r);
         }
     }
     wire::Table t;
-    t.adoptColumns(std::move(columns), kRows);
+    t.adoptColumns(std::move(columns), rows);
     return t;
+}
+
+void setMoneyFormats(TClientDataSet &ds)
+{
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        if (typeid(*ds.Fields(i)) == typeid(TFloatField))
+            ds.Fields(i)->SetDisplayFormat(QStringLiteral("#,###,##0.00"));
+}
+
+// The stock list's continuation after a search of `rows` rows, as the tab load runs it: the
+// answer replaces the dataset while the view is detached, display formats, the view
+// attached again; then the first paint and the best fit of every column.
+void stockListLoad(int rows, int runs)
+{
+    const wire::Table source = stockTable(rows);
+    TClientDataSet ds;
+    TDataSource dataSource(&ds);
+    ds.LoadFromTable(source);
+    TGridView view;
+    for (const QString &name : ds.FieldNames())
+        view.CreateColumn(name)->SetWidth(90);
+    view.ColumnByFieldName("DURUM")->SetKind(TCellKind::ImageCombo);
+    view.SetReadOnly(true);
+    view.SetIncrementalSearch(true);
+    view.SetHeaderFilter(true);
+    view.SetHeaderHeight(40);
+    view.SetDataRowHeight(40);
+    view.resize(1600, 560);
+    view.SetDataSource(&dataSource);
+    view.show();
+    QApplication::processEvents();
+
+    std::vector<double> fill, paint, fit, total, cpu;
+    for (int i = 0; i < runs + 1; ++i) {
+        wire::Table answer = source;
+        view.SetDataSource(nullptr);
+        view.BeginUpdate();
+        QElapsedTimer t;
+        t.start();
+        const double cpu0 = olcum::threadCpuMs();
+        ds.DisableControls();
+        ds.LoadFromTable(std::move(answer));
+        setMoneyFormats(ds);
+        ds.EnableControls();
+        view.SetDataSource(&dataSource);
+        view.EndUpdate();
+        const qint64 filled = t.nsecsElapsed();
+        view.TableView()->viewport()->repaint();
+        const qint64 painted = t.nsecsElapsed();
+        view.ApplyBestFit();
+        const qint64 fitted = t.nsecsElapsed();
+        const double cpuMs = olcum::threadCpuMs() - cpu0;
+        if (i == 0)
+            continue; // warm-up: fonts, glyph caches
+        fill.push_back(filled / 1e6);
+        paint.push_back((painted - filled) / 1e6);
+        fit.push_back((fitted - painted) / 1e6);
+        total.push_back(fitted / 1e6);
+        cpu.push_back(cpuMs);
+    }
+    const double f = olcum::ozet(fill).median, p = olcum::ozet(paint).median, b = olcum::ozet(fit).median,
+                 all = olcum::ozet(total).median, c = olcum::ozet(cpu).median;
+    std::printf("stock list, %d rows: fill + formats + attach %.2f ms, first paint %.2f ms, best fit %.2f ms; "
+                "together %.2f ms, %.2f ms of the thread's CPU (median of %d, target <= 20 ms)\n",
+                rows, f, p, b, all, c, runs);
+    headline(qPrintable(QStringLiteral("stock list load, %1 rows (target 20 ms)").arg(rows)),
+             "%.1f ms (CPU %.1f): fill %.1f, paint %.1f, fit %.1f", all, c, f, p, b);
 }
 
 // Median and best of n runs, in milliseconds.
@@ -126,6 +195,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
 
+    if (app.arguments().contains(QStringLiteral("--stock-list"))) {
+        stockListLoad(10000, 9);
+        return 0;
+    }
     const long emptyRss = rssKiB();
     {
         TClientDataSet ds;
@@ -138,6 +211,7 @@ int main(int argc, char **argv)
                     ds.RecordCount(), ds.FieldCount(), (loadedRss - emptyRss) / 1024.0);
     }
 
+    stockListLoad(10000, 9);
     const wire::Table source = stockTable();
     wire::Table table;
     TClientDataSet ds;

@@ -204,6 +204,9 @@ int main(int argc, char *argv[])
                 "working %.1f ms)\n",
                 runs, medyan(eslesme), medyan(eslesmeDurak), medyan(eslesmeIs), medyan(ekleme), medyan(eklemeDurak),
                 medyan(eklemeIs));
+    headline("quick order, 500 codes matched", "median %.0f ms, UI stall %.1f ms", medyan(eslesme),
+             medyan(eslesmeDurak));
+    headline("quick order, 500 lines added", "median %.0f ms, UI stall %.1f ms", medyan(ekleme), medyan(eklemeDurak));
     // The account's cart grew by every run; it is emptied for the next benchmark.
     sql(db, {QStringLiteral("DELETE FROM sepet WHERE carino = (SELECT carino FROM kullanicilar WHERE sirano = 991)")});
     AsyncHavuzu()->waitForDone();

@@ -4,6 +4,7 @@
 //   bench_server_calls [calls-per-client=3000] [method=KayanYaziGetir]
 //   KORVEL_BENCH_NAGLE=1  clients leave Nagle on (as a client without TCP_NODELAY)
 //   KORVEL_BENCH_SERVER_LOG=file  keep the server's per-request log
+#include "../headline.h"
 #include "benchserver.h"
 
 #include <QCoreApplication>
@@ -79,6 +80,7 @@ void report(const char *what, int clients, Run &run)
                 clients, total, total / run.seconds, percentile(run.latenciesUs, 0.50),
                 percentile(run.latenciesUs, 0.99), run.failures);
     std::fflush(stdout);
+    headline(what, "%.0f calls/s, p99 %.0f us", total / run.seconds, percentile(run.latenciesUs, 0.99));
 }
 
 } // namespace

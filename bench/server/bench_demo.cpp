@@ -1,4 +1,6 @@
 // Time to create the demo database for a number of stock items (default 20000 and 200000).
+#include "../headline.h"
+
 #include "demodata.h"
 #include "store.h"
 
@@ -34,6 +36,8 @@ int main(int argc, char *argv[])
         std::printf("demo data, %d stock items, 60 accounts (SQLite): %.2f s, file %.1f MB\n", size, seconds,
                     QFileInfo(path).size() / 1048576.0);
         std::fflush(stdout);
+        if (size == sizes.last())
+            headline(qPrintable(QStringLiteral("demo data, %1 items").arg(size)), "%.1f s", seconds);
     }
     return 0;
 }

@@ -1,13 +1,14 @@
 // One card payment as the payment page records it: the write transaction that reads the
 // balance and writes the receipt, the collection and the statement row (SQLite, demo data
 // of 60 accounts, a year of statement rows each), and the balance read alone.
+#include "../gbenchheadline.h"
+
 #include "demodata.h"
 #include "payments.h"
 #include "store.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -60,8 +61,10 @@ int main(int argc, char *argv[])
     // The demo pictures are drawn with fonts, which need a GUI application.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const auto times = gbench::run(argc, argv);
+    if (times.count("BM_recordCardPayment"))
+        headline("card payment: write transaction", "%.0f us", times.at("BM_recordCardPayment").ms * 1e3);
+    if (times.count("BM_accountBalance"))
+        headline("account balance read", "%.0f us", times.at("BM_accountBalance").ms * 1e3);
     return 0;
 }

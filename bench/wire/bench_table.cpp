@@ -2,11 +2,11 @@
 // against Qt's JSON parser alone on the same bytes.
 //
 //     build/bench/wire/bench_wire_table --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "../gbenchheadline.h"
+
 #include "codec.h"
 
 #include <QJsonDocument>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -113,4 +113,14 @@ BENCHMARK(CallAnswerWithTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(TableFromJsonValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(TableToJsonBytes)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    const auto times = gbench::run(argc, argv);
+    if (times.count("TableFromJsonBytes") && times.count("QtJsonParserAlone")) {
+        const gbench::Times ours = times.at("TableFromJsonBytes"), qt = times.at("QtJsonParserAlone");
+        headline("table decode, 10,000 x 35 (target 3x Qt's parser)",
+                 "%.1f ms, %.2fx Qt's %.1f ms; CPU %.1f ms, %.2fx Qt's %.1f ms", ours.ms, qt.ms / ours.ms, qt.ms,
+                 ours.cpuMs, qt.cpuMs / ours.cpuMs, qt.cpuMs);
+    }
+    return 0;
+}

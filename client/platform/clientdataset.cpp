@@ -271,7 +271,7 @@ QString TNumericField::FormatValue(const QVariant &value) const
 
 QString TCurrencyField::FormatValue(const QVariant &value) const
 {
-    return platform::FormatFloat(DisplayFormat().isEmpty() ? QStringLiteral("#,##0.00") : DisplayFormat(),
+    return platform::FormatFloat(DisplayFormat().isEmpty() ? DefaultDisplayFormat() : DisplayFormat(),
                                  value.toDouble());
 }
 

@@ -12,6 +12,8 @@
 // Threads: a dataset may be filled on a worker thread while no view shows it (its view
 // detached from the data source) and its controls are disabled; otherwise it belongs to
 // the UI thread. Field pointers stay valid until the next load, Close or field change.
+#include "displayformat.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -67,6 +69,9 @@ public:
     QString AsStringAt(int record) const;
     QVariant ValueAt(int record) const;
     QString DisplayTextAt(int record) const;
+    // The same text for painting: a number's text is written into `buffer` and the result
+    // refers to it (use it before the buffer changes); a text is the stored string, shared.
+    QString DisplayTextAt(int record, platform::TextBuffer &buffer) const;
     QByteArray AsBytesAt(int record) const;
 
     // Writes go to the edit buffer: call Edit() (or Append()) on the dataset first.
@@ -82,7 +87,7 @@ public:
     // Number and date fields honour a display format (see displayformat.h for numbers; a
     // Qt date-time pattern for dates). Other fields ignore it.
     const QString &DisplayFormat() const { return FDisplayFormat; }
-    void SetDisplayFormat(const QString &format) { FDisplayFormat = format; }
+    void SetDisplayFormat(const QString &format);
 
     // Value converted to the field's storage form; ConvertError when impossible.
     QVariant Converted(const QVariant &v) const;
@@ -92,16 +97,20 @@ public:
 protected:
     TField(TClientDataSet *dataSet, const QString &name, TFieldType type, int size, int index);
     virtual QString FormatValue(const QVariant &value) const;
+    // The number format shown when none is set.
+    virtual QString DefaultDisplayFormat() const { return {}; }
 
 private:
     friend class TClientDataSet;
     const wire::ColumnData &checkedColumn(int record) const;
+    const platform::NumberFormat *numberFormat() const; // null for the plain form
     TClientDataSet *FDataSet;
     QString FFieldName;
     TFieldType FDataType;
     int FSize;
     int FIndex;
     QString FDisplayFormat;
+    mutable std::unique_ptr<platform::NumberFormat> FNumberFormat; // read from the display format
 };
 
 class TStringField : public TField {
@@ -132,6 +141,7 @@ public:
     using TFloatField::TFloatField;
 protected:
     QString FormatValue(const QVariant &value) const override;
+    QString DefaultDisplayFormat() const override { return QStringLiteral("#,##0.00"); }
 };
 // Fixed-point decimal; held as a double here.
 class TBCDField : public TNumericField {

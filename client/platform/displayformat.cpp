@@ -2,7 +2,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -80,74 +83,78 @@ Section parseSection(const QString &text)
     return s;
 }
 
-// Decimal digits of |value| rounded half away from zero at `decimals` places, taken from the
-// number's 15 significant digits (what the user typed or the server sent, not binary noise).
-void roundedDigits(double value, int decimals, QString &intPart, QString &fracPart)
+// The digits of |value| rounded half away from zero at `decimals` places, taken from the
+// number's 15 significant digits (what the user typed or the server sent, not binary noise):
+// the integer digits without leading zeros, then exactly `decimals` fraction digits.
+struct Digits {
+    QVarLengthArray<char, 64> text;
+    qsizetype intLength = 0;
+
+    bool zero() const
+    {
+        return std::all_of(text.cbegin(), text.cend(), [](char c) { return c == '0'; });
+    }
+};
+
+void roundedDigits(double value, int decimals, Digits &out)
 {
-    const QString e = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde±XX
-    QString digits = e.left(1) + e.mid(2, 14);
-    const int exponent = e.mid(e.indexOf(u'e') + 1).toInt();
+    // 30 significant digits, rounded to 15 here: a value halfway between two 15-digit
+    // numbers goes up, where to_chars at 15 digits would round it to even.
+    char e[48]; // d.ddd...de±XXX
+    const auto written = std::to_chars(e, e + sizeof e, std::fabs(value), std::chars_format::scientific, 29);
+    int exponent = std::atoi(std::find(e, written.ptr, 'e') + 1);
+    char significant[15];
+    significant[0] = e[0];
+    std::copy(e + 2, e + 16, significant + 1);
+    if (e[16] >= '5') {
+        int i = 14;
+        for (; i >= 0 && significant[i] == '9'; --i)
+            significant[i] = '0';
+        if (i >= 0) {
+            ++significant[i];
+        } else {
+            significant[0] = '1';
+            ++exponent;
+        }
+    }
+
+    auto &t = out.text;
+    t.clear();
     const int pointPos = exponent + 1;
     if (pointPos <= 0) {
-        intPart.clear();
-        fracPart = QString(-pointPos, u'0') + digits;
-    } else if (pointPos >= digits.size()) {
-        intPart = digits + QString(pointPos - digits.size(), u'0');
-        fracPart.clear();
+        t.append('0'); // room for a carry
+        t.insert(t.end(), -pointPos, '0');
+        t.append(significant, 15);
+        out.intLength = 1;
     } else {
-        intPart = digits.left(pointPos);
-        fracPart = digits.mid(pointPos);
+        t.append('0');
+        t.append(significant, 15);
+        if (pointPos > 15)
+            t.insert(t.end(), pointPos - 15, '0');
+        out.intLength = 1 + pointPos;
     }
-    bool roundUp = fracPart.size() > decimals && fracPart.at(decimals) >= u'5';
-    fracPart.truncate(decimals);
-    fracPart = fracPart.leftJustified(decimals, u'0');
+    const qsizetype end = out.intLength + decimals;
+    const bool roundUp = t.size() > end && t[end] >= '5';
+    if (t.size() > end)
+        t.resize(end);
+    else
+        t.insert(t.end(), end - t.size(), '0');
     if (roundUp) {
-        QString all = intPart + fracPart;
-        int i = all.size() - 1;
-        for (; i >= 0; --i) {
-            if (all[i] == u'9') {
-                all[i] = u'0';
-            } else {
-                all[i] = QChar(all[i].unicode() + 1);
-                break;
-            }
-        }
-        if (i < 0)
-            all.prepend(u'1');
-        intPart = all.left(all.size() - decimals);
-        fracPart = all.right(decimals);
+        qsizetype i = t.size() - 1;
+        for (; t[i] == '9'; --i)
+            t[i] = '0';
+        ++t[i]; // the leading room stops the carry
     }
-    while (!intPart.isEmpty() && intPart.at(0) == u'0')
-        intPart.remove(0, 1);
+    qsizetype zeros = 0;
+    while (zeros < out.intLength && t[zeros] == '0')
+        ++zeros;
+    t.remove(0, zeros);
+    out.intLength -= zeros;
 }
 
-bool isZeroText(const QString &intPart, const QString &fracPart)
+void append(TextBuffer &out, QStringView text)
 {
-    for (QChar c : QString(intPart + fracPart))
-        if (c != u'0')
-            return false;
-    return true;
-}
-
-QString render(const Section &s, const QString &intDigits, const QString &fracDigits, const QLocale &locale)
-{
-    QString intPart = intDigits;
-    if (intPart.size() < s.minIntDigits)
-        intPart = QString(s.minIntDigits - intPart.size(), u'0') + intPart;
-    if (s.thousands && intPart.size() > 3) {
-        const QString sep = locale.groupSeparator();
-        for (int i = intPart.size() - 3; i > 0; i -= 3)
-            intPart.insert(i, sep);
-    }
-    QString frac = fracDigits;
-    int keep = frac.size();
-    while (keep > s.fixedDecimals && frac.at(keep - 1) == u'0')
-        --keep;
-    frac.truncate(keep);
-    QString out = s.prefix + intPart;
-    if (!frac.isEmpty())
-        out += locale.decimalPoint() + frac;
-    return out + s.suffix;
+    out.append(reinterpret_cast<const char16_t *>(text.utf16()), text.size());
 }
 
 QString quoted(const QString &literal)
@@ -178,6 +185,93 @@ QString spreadsheetSection(const Section &s)
 
 } // namespace
 
+struct NumberFormat::Parsed {
+    Section sections[3];
+    bool hasNegative = false;
+    bool hasZero = false;
+    QString groupSeparator;
+    QString decimalPoint;
+
+    void render(const Section &s, const Digits &d, TextBuffer &out) const
+    {
+        append(out, s.prefix);
+        const qsizetype digits = std::max<qsizetype>(d.intLength, s.minIntDigits);
+        for (qsizetype i = 0; i < digits; ++i) {
+            if (s.thousands && i > 0 && (digits - i) % 3 == 0)
+                append(out, groupSeparator);
+            const qsizetype at = i - (digits - d.intLength);
+            out.append(at < 0 ? u'0' : char16_t(d.text[at]));
+        }
+        qsizetype keep = d.text.size() - d.intLength;
+        while (keep > s.fixedDecimals && d.text[d.intLength + keep - 1] == '0')
+            --keep;
+        if (keep > 0) {
+            append(out, decimalPoint);
+            for (qsizetype i = 0; i < keep; ++i)
+                out.append(char16_t(d.text[d.intLength + i]));
+        }
+        append(out, s.suffix);
+    }
+};
+
+NumberFormat::NumberFormat(const QString &format, const QLocale &locale) : FFormat(format), FLocale(locale)
+{
+    if (format.isEmpty())
+        return;
+    auto p = std::make_unique<Parsed>();
+    const QStringList texts = splitSections(format);
+    p->sections[0] = parseSection(texts.value(0));
+    p->hasNegative = texts.size() > 1 && !texts.at(1).isEmpty();
+    p->hasZero = texts.size() > 2 && !texts.at(2).isEmpty();
+    if (p->hasNegative)
+        p->sections[1] = parseSection(texts.at(1));
+    if (p->hasZero)
+        p->sections[2] = parseSection(texts.at(2));
+    p->groupSeparator = locale.groupSeparator();
+    p->decimalPoint = locale.decimalPoint();
+    FParsed = std::move(p);
+}
+
+NumberFormat::~NumberFormat() = default;
+
+void NumberFormat::Write(double value, TextBuffer &out) const
+{
+    if (!FParsed || std::isnan(value) || std::isinf(value)) {
+        append(out, FormatFloat(FFormat, value, FLocale));
+        return;
+    }
+    const Parsed &p = *FParsed;
+    const Section &chosen = value < 0 && p.hasNegative ? p.sections[1] : p.sections[0];
+    if (!chosen.hasDigits) {
+        append(out, chosen.prefix); // a section of text only
+        return;
+    }
+    Digits digits;
+    roundedDigits(value, chosen.fixedDecimals + chosen.optionalDecimals, digits);
+    const bool zero = digits.zero();
+    if (zero && p.hasZero) {
+        const Section &z = p.sections[2];
+        if (!z.hasDigits) {
+            append(out, z.prefix);
+            return;
+        }
+        roundedDigits(0, z.fixedDecimals + z.optionalDecimals, digits);
+        p.render(z, digits, out);
+        return;
+    }
+    // A value that rounds to zero loses its sign, as the user reads it.
+    if (value < 0 && !p.hasNegative && !zero)
+        out.append(u'-');
+    p.render(chosen, digits, out);
+}
+
+QString NumberFormat::ToString(double value) const
+{
+    TextBuffer out;
+    Write(value, out);
+    return QString(reinterpret_cast<const QChar *>(out.constData()), out.size());
+}
+
 QString FormatFloat(const QString &format, double value, const QLocale &locale)
 {
     if (std::isnan(value) || std::isinf(value))
@@ -187,32 +281,11 @@ QString FormatFloat(const QString &format, double value, const QLocale &locale)
         plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
         return plain.toString(value, 'g', 15);
     }
-    const QStringList texts = splitSections(format);
-    const Section positive = parseSection(texts.value(0));
-    const bool hasNegative = texts.size() > 1 && !texts.at(1).isEmpty();
-    const bool hasZero = texts.size() > 2 && !texts.at(2).isEmpty();
-
-    Section chosen = positive;
-    if (value < 0 && hasNegative)
-        chosen = parseSection(texts.at(1));
-    if (!chosen.hasDigits)
-        return chosen.prefix; // a section of text only
-
-    QString intDigits, fracDigits;
-    roundedDigits(value, chosen.fixedDecimals + chosen.optionalDecimals, intDigits, fracDigits);
-    const bool zero = isZeroText(intDigits, fracDigits);
-    if (zero && hasZero) {
-        const Section z = parseSection(texts.at(2));
-        if (!z.hasDigits)
-            return z.prefix;
-        roundedDigits(0, z.fixedDecimals + z.optionalDecimals, intDigits, fracDigits);
-        return render(z, intDigits, fracDigits, locale);
-    }
-    QString out = render(chosen, intDigits, fracDigits, locale);
-    // A value that rounds to zero loses its sign, as the user reads it.
-    if (value < 0 && !hasNegative && !zero)
-        out.prepend(u'-');
-    return out;
+    // Callers mostly repeat one format (money): it is read once per thread.
+    thread_local std::unique_ptr<NumberFormat> last;
+    if (!last || last->Format() != format || last->Locale() != locale)
+        last = std::make_unique<NumberFormat>(format, locale);
+    return last->ToString(value);
 }
 
 QString SpreadsheetNumberFormat(const QString &format)

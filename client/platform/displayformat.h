@@ -11,7 +11,9 @@
 // Separators come from the QLocale given (the default locale when none is given).
 #include <QLocale>
 #include <QString>
+#include <QVarLengthArray>
 
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -25,6 +27,32 @@ QString FormatMoney(double value, const QLocale &locale = QLocale());
 std::optional<double> ParseLocaleNumber(const QString &text, const QLocale &locale = QLocale());
 
 QString FormatFloat(const QString &format, double value, const QLocale &locale = QLocale());
+
+// Room for a number's text written without a heap allocation.
+using TextBuffer = QVarLengthArray<char16_t, 96>;
+
+// A display format read once, for the many numbers of a column: the same text as
+// FormatFloat, written into a buffer without a heap allocation per number (a format's
+// plain form, infinities and NaN excepted, which take the locale's own text).
+class NumberFormat {
+public:
+    explicit NumberFormat(const QString &format, const QLocale &locale = QLocale());
+    ~NumberFormat();
+    NumberFormat(const NumberFormat &) = delete;
+    NumberFormat &operator=(const NumberFormat &) = delete;
+
+    const QString &Format() const { return FFormat; }
+    const QLocale &Locale() const { return FLocale; }
+    // Appends the text of `value` to `out`.
+    void Write(double value, TextBuffer &out) const;
+    QString ToString(double value) const;
+
+private:
+    struct Parsed;
+    QString FFormat;
+    QLocale FLocale;
+    std::unique_ptr<const Parsed> FParsed; // null for the empty format
+};
 
 // The same format written for a spreadsheet cell ("#,##0.00", literal text quoted), so a
 // number exported with it looks as it does on screen. Empty for an empty format.

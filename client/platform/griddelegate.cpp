@@ -80,19 +80,25 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const 
             // A group row spans the view; its text is drawn once, over the whole width.
             p->drawText(inner, align | Qt::TextSingleLine, text);
         } else {
+            // Numbers are written into this buffer, texts are the stored strings.
+            platform::TextBuffer buffer;
             switch (col->Kind()) {
-            case TCellKind::Text:
+            case TCellKind::Text: {
+                const QString text = m->displayText(row, column, &buffer);
+                // Elide only what does not fit: eliding makes a new string.
+                const bool fits = option.fontMetrics.horizontalAdvance(text) <= inner.width();
                 p->drawText(inner, int(col->Alignment()) | Qt::TextSingleLine,
-                            option.fontMetrics.elidedText(m->displayText(row, column), Qt::ElideRight, inner.width()));
+                            fits ? text : option.fontMetrics.elidedText(text, Qt::ElideRight, inner.width()));
                 break;
+            }
             case TCellKind::Label:
                 p->drawText(inner,
                             int((col->Alignment() & ~Qt::AlignVertical_Mask) | Qt::AlignVCenter) | Qt::TextWordWrap,
-                            m->displayText(row, column));
+                            m->displayText(row, column, &buffer));
                 break;
             case TCellKind::Memo:
                 p->drawText(inner, int((col->Alignment() & ~Qt::AlignVertical_Mask) | Qt::AlignTop) | Qt::TextWordWrap,
-                            m->displayText(row, column));
+                            m->displayText(row, column, &buffer));
                 break;
             case TCellKind::CheckBox: {
                 QStyleOptionButton box;

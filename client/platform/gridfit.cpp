@@ -29,18 +29,20 @@ void TGridView::ApplyBestFit(TGridColumn *column)
     const int rows = RowCount();
     // Large data is measured on evenly spread rows: the work stays bounded.
     const int step = qMax(1, rows / kBestFitSample);
-    const auto byLength = [](const QString &a, const QString &b) { return a.size() > b.size(); };
 
     // Measuring text is the costly part: of the sampled texts only the longest few are
     // measured, which are the widest ones but for an odd run of narrow letters.
     const auto widestText = [&](int c) {
         constexpr size_t kMeasured = 8;
         std::vector<QString> longest;
+        platform::TextBuffer buffer;
         for (int row = 0; row < rows; row += step) {
-            QString text = d->model->displayText(row, c);
+            const QString text = d->model->displayText(row, c, &buffer);
             if (longest.size() == kMeasured && text.size() <= longest.back().size())
                 continue;
-            longest.insert(std::upper_bound(longest.begin(), longest.end(), text, byLength), std::move(text));
+            const auto at = std::upper_bound(longest.begin(), longest.end(), text.size(),
+                                             [](qsizetype size, const QString &t) { return size > t.size(); });
+            longest.insert(at, QString(text.constData(), text.size())); // the buffer is reused
             if (longest.size() > kMeasured)
                 longest.pop_back();
         }

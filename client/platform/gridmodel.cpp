@@ -115,7 +115,7 @@ int GridModel::rowOf(Kind kind, int index) const
     return -1;
 }
 
-QString GridModel::displayText(int row, int column) const
+QString GridModel::displayText(int row, int column, platform::TextBuffer *buffer) const
 {
     if (row < 0 || size_t(row) >= entries.size() || column < 0 || size_t(column) >= columns.size())
         return {};
@@ -137,7 +137,7 @@ QString GridModel::displayText(int row, int column) const
         return item && col->ShowDescriptions() ? item->Description : QString();
     }
     default:
-        return f->DisplayTextAt(e.index);
+        return buffer ? f->DisplayTextAt(e.index, *buffer) : f->DisplayTextAt(e.index);
     }
 }
 

@@ -75,7 +75,9 @@ public:
     }
     int rowOf(Kind kind, int index) const; // -1 when not shown
     bool expanded(int group) const { return !collapsed.contains(groups[size_t(group)].keyText); }
-    QString displayText(int row, int column) const;
+    // With a buffer, a data cell's number is written into it and the text refers to it
+    // (see TField::DisplayTextAt): what painting and measuring use.
+    QString displayText(int row, int column, platform::TextBuffer *buffer = nullptr) const;
     QPixmap pixmap(int record, int column) const;
     const TImageComboItem *imageItem(int record, int column) const;
     bool checked(int record, int column) const;

@@ -1,6 +1,7 @@
 #include "codec.h"
 #include "decodefailure.h"
 #include "table.h"
+#include "tablewriter.h"
 #include "testmain.h"
 
 #include <cmath>
@@ -102,6 +103,8 @@ private Q_SLOTS:
     void buildingAndEditing();
     void rejectsMalformed_data();
     void rejectsMalformed();
+    void rowWriterWritesTheSameText_data();
+    void rowWriterWritesTheSameText();
 };
 
 void TablesTest::roundTripEveryType()
@@ -269,6 +272,55 @@ void TablesTest::rejectsMalformed()
     const QJsonDocument doc = QJsonDocument::fromJson(json);
     if (!syntax && doc.isObject())
         QVERIFY_THROWS_EXCEPTION(wire::DecodeError, wire::tableFromJson(doc.object()));
+}
+
+void TablesTest::rowWriterWritesTheSameText_data()
+{
+    // Texts given to the row writer as UTF-8 bytes, and what a QString cell holds for them.
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << QByteArray("KRV-1001") << QStringLiteral("KRV-1001");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("Turkish") << QByteArray("YAĞ FİLTRESİ ŞÇÖÜı") << QStringLiteral("YAĞ FİLTRESİ ŞÇÖÜı");
+    QTest::newRow("quotes, backslash, controls")
+        << QByteArray("a\"b\\c\n\t\x01\x7f", 10) << QString::fromUtf8("a\"b\\c\n\t\x01\x7f", 10);
+    QTest::newRow("outside the BMP") << QByteArray("\xF0\x9F\x9A\x97") << QString::fromUtf8("\xF0\x9F\x9A\x97");
+    QTest::newRow("invalid UTF-8") << QByteArray("x\xC3\x28\xED\xA0\x80y") << QString::fromUtf8("x\xC3\x28\xED\xA0\x80y");
+    QTest::newRow("truncated sequence") << QByteArray("\xE2\x82") << QString::fromUtf8("\xE2\x82");
+}
+
+void TablesTest::rowWriterWritesTheSameText()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(QString, text);
+    std::vector<wire::ColumnInfo> columns{{QStringLiteral("NO"), ColumnType::Int32, 0, true},
+                                          {QStringLiteral("FIYAT"), ColumnType::Double, 0, true},
+                                          {QStringLiteral("ADI"), ColumnType::String, 50, true},
+                                          {QStringLiteral("KOD"), ColumnType::String, 20, false}};
+    Table expected;
+    for (const wire::ColumnInfo &c : columns)
+        expected.addColumn(c);
+    wire::TableTextWriter writer(columns);
+    const double prices[] = {-0.0, 1.0 / 3, 1e300};
+    for (int r = 0; r < 3; ++r) {
+        const int row = expected.appendRow();
+        expected.setInt(row, 0, r - 1);
+        expected.setReal(row, 1, prices[r]);
+        expected.setText(row, 2, text);
+        if (r != 1)
+            expected.setText(row, 3, QStringLiteral("K%1").arg(r));
+        writer.addInt(r - 1);
+        writer.addReal(prices[r]);
+        writer.addUtf8(utf8.constData(), utf8.size());
+        if (r != 1)
+            writer.addText(QStringLiteral("K%1").arg(r));
+        else
+            writer.addNull();
+    }
+    QCOMPARE(writer.rowCount(), 3);
+    const QByteArray json = writer.finish();
+    QCOMPARE(json, wire::tableToJsonBytes(expected));
+    compareTables(wire::tableFromJsonBytes(json), expected);
 }
 
 KORVEL_TEST_MAIN(TablesTest)

@@ -55,6 +55,11 @@ QString kullaniciAdi(int tip)
     return QStringLiteral("KULLANICI%1").arg(tip);
 }
 
+QString kullaniciSifresi(int tip)
+{
+    return sifre(tip);
+}
+
 void kimlikVer(TOturum &oturum, int tip)
 {
     oturum.Baglanti().SetAuthentication(kullaniciAdi(tip), sifre(tip));

@@ -52,6 +52,7 @@ bool acilisiBekle(TForm1 &form);
 
 // Name and password of the fixture's user of a kind.
 QString kullaniciAdi(int tip);
+QString kullaniciSifresi(int tip);
 // Gives the session's connection the name and password of the user of kind `tip`, as an
 // accepted login does, for tests that call the server without opening the main window.
 void kimlikVer(TOturum &oturum, int tip);

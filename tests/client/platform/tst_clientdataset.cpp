@@ -373,6 +373,13 @@ private Q_SLOTS:
         QTest::newRow("zero section") << "0.00;-0.00;'yok'" << 0.0 << "yok";
         QTest::newRow("optional decimals") << "0.##" << 1.5 << "1,5";
         QTest::newRow("no format") << "" << 1234.5 << "1234,5";
+        QTest::newRow("fifteen digits") << "#,##0.00" << 123456789012.345 << "123.456.789.012,35";
+        QTest::newRow("beyond fifteen digits") << "#,##0" << 1e20 << "100.000.000.000.000.000.000";
+        QTest::newRow("halfway at the fifteenth digit goes up") << "0" << 2136442441321805.0 << "2136442441321810";
+        QTest::newRow("small, rounds to zero") << "0.00" << 1.5e-7 << "0,00";
+        QTest::newRow("small, shown") << "0.000000##" << 1.25e-7 << "0,00000013";
+        QTest::newRow("carry past every digit") << "0.0" << 9.96 << "10,0";
+        QTest::newRow("minus before the literal") << "'TL '0.00" << -2.5 << "-TL 2,50";
     }
 
     void displayFormats()
@@ -390,6 +397,9 @@ private Q_SLOTS:
         ds.Post();
         ds.FieldByName("TUTAR")->SetDisplayFormat(format);
         QCOMPARE(ds.FieldByName("TUTAR")->DisplayText(), expected);
+        // What a grid paints: the same text, written into the painter's buffer.
+        platform::TextBuffer buffer(3, u'x');
+        QCOMPARE(ds.FieldByName("TUTAR")->DisplayTextAt(0, buffer), expected);
     }
 
     void onlyPlainFloatFieldsAreFloatClass()

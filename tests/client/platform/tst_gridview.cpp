@@ -845,6 +845,8 @@ private Q_SLOTS:
         g.view->ApplyBestFit();
         const QFontMetrics fm(g.view->TableView()->font());
         QVERIFY(g.col("ADI")->Width() >= fm.horizontalAdvance(QStringLiteral("Yağ Filtresi")));
+        // Numbers are measured as shown; the widest is not the last row's.
+        QVERIFY(g.col("FIYAT")->Width() >= fm.horizontalAdvance(QStringLiteral("1.234,50")));
         QVERIFY(g.col("NO")->Width() < g.col("ADI")->Width());
         QCOMPARE(g.col("MIKTAR")->Width(), 33); // hidden columns keep their width
 
