@@ -1,5 +1,6 @@
 #include "sekmeyukleme.h"
 
+#include "baglantiu.h"
 #include "beklesinu.h"
 #include "clientdataset.h"
 #include "datasource.h"
@@ -138,11 +139,18 @@ struct TPencereKaydi {
 
 void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const TOturum &oturum)
 {
+    PencereYukle(yukleme, sayfa, oturum.Baglanti(), oturum.Bilgi());
+}
+
+void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const platform::TSQLConnection &bagc,
+                  const TSonucBilgisi &bilgi)
+{
     auto k = std::make_shared<TPencereKaydi>();
     k->Yukleme = yukleme;
-    k->Baglanti = yukleme.Baglanti ? yukleme.Baglanti : std::shared_ptr(oturum.BaglantiKlonu());
+    k->Baglanti = yukleme.Baglanti ? yukleme.Baglanti : std::shared_ptr(bagc.Clone());
     k->Yukleme.Baglanti.reset();
-    k->Bilgi = oturum.BilgiKopyasi();
+    k->Bilgi = std::make_unique<TSonucBilgisi>();
+    k->Bilgi->Kopyala(bilgi);
     if (yukleme.Animasyon)
         yukleme.Animasyon->GosterAnim();
     if (yukleme.Grid) {

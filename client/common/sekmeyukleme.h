@@ -77,3 +77,8 @@ struct TPencereYukleme {
 };
 
 void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const TOturum &oturum);
+// The same for a window that was given a connection and a session record instead of the
+// session context (the customer desk, which the login opens before the context is handed
+// on): the clone and the copy are made from these.
+void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const platform::TSQLConnection &bagc,
+                  const TSonucBilgisi &bilgi);
