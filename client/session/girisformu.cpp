@@ -398,8 +398,8 @@ void Tgirisform::Devamet(const QString &disip)
             // Saved before the AKTIF check: an inactive user's name is remembered too.
             HatirlananlariKaydet();
             if (b.AKTIF() == 1) {
-                if (b.MusteriTipi() == 1 || b.MusteriTipi() == 2)
-                    CariSec();
+                if ((b.MusteriTipi() == 1 || b.MusteriTipi() == 2) && !CariSec())
+                    return;
                 done(QDialog::Accepted);
                 return;
             }
@@ -460,10 +460,14 @@ void Tgirisform::IstekFormuAc()
     platform::RequestExit(0);
 }
 
-void Tgirisform::CariSec()
+bool Tgirisform::CariSec()
 {
-    // Staff choose the account to act for on the customer desk once it exists; until then
-    // the login goes on with the account the server's record names.
+    // Staff act only for an account they chose; a desk left any other way ends the program.
+    if (CariSecici && CariSecici(this, *bagim, *Bilgim))
+        return true;
+    if (!platform::ExitRequested())
+        platform::RequestExit(0);
+    return false;
 }
 
 void Tgirisform::paintEvent(QPaintEvent *event)
@@ -478,13 +482,14 @@ void Tgirisform::paintEvent(QPaintEvent *event)
     QDialog::paintEvent(event);
 }
 
-bool GirisYap(TOturum &oturum)
+bool GirisYap(TOturum &oturum, const TCariSecici &cariSecici)
 {
     int sonuc = QDialog::Rejected;
     {
         Tgirisform giris;
         giris.bagim = &oturum.Baglanti();
         giris.Bilgim = &oturum.Bilgi();
+        giris.CariSecici = cariSecici;
         sonuc = giris.exec();
     }
     if (platform::ExitRequested())

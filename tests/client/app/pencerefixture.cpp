@@ -2,8 +2,10 @@
 
 #include "disip.h"
 #include "girisformu.h"
+#include "gridview.h"
 #include "modaldialog.h"
 #include "oturum.h"
+#include "seccariu.h"
 #include "unit1.h"
 #include "utils.h"
 #include "utilsmachine.h"
@@ -104,7 +106,31 @@ bool Sunucu::kullaniciSec(int tip)
                m_error);
 }
 
-std::unique_ptr<TForm1> ac(int tip, AcilisReklami reklam)
+testsupport::DialogAnswer cariSecimi(int carino)
+{
+    testsupport::DialogAnswer secim;
+    secim.button = QStringLiteral("Seç");
+    secim.title = QStringLiteral("Cari Seçimi");
+    secim.inspect = [carino](QWidget *w) {
+        auto *masa = qobject_cast<Tseccari *>(w);
+        if (!masa)
+            return;
+        masa->sBitBtn2->click();
+        if (!QTest::qWaitFor([masa] { return !masa->Yukleniyor(); }, 20000))
+            qWarning("the desk's list did not come");
+        TGridView &v = *masa->cxGrid1DBTableView1;
+        for (int satir = 0; satir < v.RowCount(); ++satir) {
+            if (carino == 0 || v.Value(satir, QStringLiteral("CARINO")).toInt() == carino) {
+                v.SetFocusedRow(satir);
+                return;
+            }
+        }
+        qWarning("account %d not on the desk", carino);
+    };
+    return secim;
+}
+
+std::unique_ptr<TForm1> ac(int tip, AcilisReklami reklam, int carino)
 {
     testsupport::ModalDialogHelper dialogs(20000);
     testsupport::DialogAnswer login;
@@ -115,9 +141,11 @@ std::unique_ptr<TForm1> ac(int tip, AcilisReklami reklam)
         form->findChild<QLineEdit *>(QStringLiteral("sifre"))->setText(sifre(tip));
     };
     dialogs.expect(login);
+    if (tip == 1 || tip == 2)
+        dialogs.expect(cariSecimi(carino));
     // As the program does: the login on a session context, then the window takes it over.
     auto oturum = std::make_unique<TOturum>();
-    const bool girdi = GirisYap(*oturum);
+    const bool girdi = GirisYap(*oturum, CariSecimiAc);
     if (!dialogs.waitDone()) {
         qWarning("login not answered: %s", qPrintable(dialogs.failure()));
         return nullptr;
