@@ -140,9 +140,14 @@ std::unique_ptr<TForm1> ac(int tip, AcilisReklami reklam, int carino)
         form->findChild<QLineEdit *>(QStringLiteral("adi"))->setText(kullaniciAdi(tip));
         form->findChild<QLineEdit *>(QStringLiteral("sifre"))->setText(sifre(tip));
     };
-    dialogs.expect(login);
-    if (tip == 1 || tip == 2)
+    if (tip == 1 || tip == 2) {
+        // The login stays up under the desk it hands staff over to.
+        login.staysOpen = true;
+        dialogs.expect(login);
         dialogs.expect(cariSecimi(carino));
+    } else {
+        dialogs.expect(login);
+    }
     // As the program does: the login on a session context, then the window takes it over.
     auto oturum = std::make_unique<TOturum>();
     const bool girdi = GirisYap(*oturum, CariSecimiAc);
