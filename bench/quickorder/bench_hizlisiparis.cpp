@@ -77,6 +77,7 @@ public:
     void HizliSiparisAc(const QString &) override {}
     void SiparisHareketleriGoster(int) override {}
     void StokHareketleriAc(wire::Table &&) override {}
+    void BakiyeSiparisleriGoster() override {}
 
 private:
     std::unique_ptr<TOturum> m_oturum;

@@ -11,9 +11,7 @@
 #include "tekrarsiparis.h"
 
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 Tayrinti_siparis::Tayrinti_siparis(QWidget *parent) : QDialog(parent)
@@ -79,15 +77,7 @@ void Tayrinti_siparis::SepetHesapla()
 void Tayrinti_siparis::DipGoster()
 {
     Dip->DipGoster(*asagi, true);
-
-    const QWidget *sahip = parentWidget() ? parentWidget()->window() : nullptr;
-    if (const QScreen *ekran = sahip ? sahip->screen() : QGuiApplication::primaryScreen()) {
-        const QRect alan = ekran->geometry();
-        resize(qMax(200, alan.width() - 100), qMax(200, alan.height() - 150));
-        // Left at 50, centred on the owner from top to bottom.
-        const QPoint merkez = sahip ? sahip->frameGeometry().center() : alan.center();
-        move(QPoint(alan.left() + 50, merkez.y() - height() / 2));
-    }
+    SiparisPenceresiBoyutla(*this);
 }
 
 void Tayrinti_siparis::Button1Click()

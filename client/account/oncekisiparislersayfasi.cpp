@@ -2,6 +2,7 @@
 
 #include "ayrinti_siparisu.h"
 #include "baglantiu.h"
+#include "bakiyesiparisleru.h"
 #include "clientdataset.h"
 #include "datasource.h"
 #include "gridview.h"
@@ -76,12 +77,16 @@ TOncekiSiparislerSayfasi::TOncekiSiparislerSayfasi(IAnaPencere &ana, TGifResim *
     S1 = poponceki->addAction(QStringLiteral("Siparişi İncele"));
     S1->setObjectName(QStringLiteral("S1"));
     poponceki->addSeparator();
+    SipariBakiyeleriniz1 = poponceki->addAction(QStringLiteral("Sipariş Bakiyeleriniz"));
+    SipariBakiyeleriniz1->setObjectName(QStringLiteral("SipariBakiyeleriniz1"));
+    poponceki->addSeparator();
     T1 = poponceki->addAction(QStringLiteral("Tüm Siparişler"));
     T1->setObjectName(QStringLiteral("T1"));
     cxGridDBTableView2->SetPopupMenu(poponceki);
 
     connect(S1, &QAction::triggered, this, &TOncekiSiparislerSayfasi::S1Click);
     connect(T1, &QAction::triggered, this, &TOncekiSiparislerSayfasi::T1Click);
+    connect(SipariBakiyeleriniz1, &QAction::triggered, this, &TOncekiSiparislerSayfasi::SipariBakiyeleriniz1Click);
     connect(cxGridDBTableView2, &TGridView::DblClick, this, &TOncekiSiparislerSayfasi::cxGridDBTableView2DblClick);
 }
 
@@ -134,6 +139,11 @@ void TOncekiSiparislerSayfasi::cxGridDBTableView2DblClick()
 void TOncekiSiparislerSayfasi::T1Click()
 {
     Ana().SiparisHareketleriGoster(0);
+}
+
+void TOncekiSiparislerSayfasi::SipariBakiyeleriniz1Click()
+{
+    BakiyeSiparisleriGoster(Oturum(), window(), cxGrid3, FAnimasyon);
 }
 
 void TOncekiSiparislerSayfasi::SiparisAc(int idno)

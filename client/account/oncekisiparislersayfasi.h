@@ -35,6 +35,7 @@ public:
     TDataSource *DataSource_ONCEKI = nullptr;
     QMenu *poponceki = nullptr;
     QAction *S1 = nullptr;
+    QAction *SipariBakiyeleriniz1 = nullptr;
     QAction *T1 = nullptr;
 
 public Q_SLOTS:
@@ -42,6 +43,8 @@ public Q_SLOTS:
     void S1Click();
     void cxGridDBTableView2DblClick();
     void T1Click();
+    // The balances of the session's account in their modal window, loaded first.
+    void SipariBakiyeleriniz1Click();
 
 private:
     TGifResim *FAnimasyon;

@@ -7,9 +7,11 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -86,4 +88,15 @@ void TSiparisDipAlani::ToplamlariGoster(const TSiparisToplami &t)
     vergil->setText(platform::FormatMoney(t.Vergi));
     // At least two integer digits: "00,00" for an empty order.
     geneltoplaml->setText(platform::FormatFloat(QStringLiteral("#,###,##00.00"), t.Genel));
+}
+
+void SiparisPenceresiBoyutla(QWidget &pencere)
+{
+    const QWidget *sahip = pencere.parentWidget() ? pencere.parentWidget()->window() : nullptr;
+    if (const QScreen *ekran = sahip ? sahip->screen() : QGuiApplication::primaryScreen()) {
+        const QRect alan = ekran->geometry();
+        pencere.resize(qMax(200, alan.width() - 100), qMax(200, alan.height() - 150));
+        const QPoint merkez = sahip ? sahip->frameGeometry().center() : alan.center();
+        pencere.move(QPoint(alan.left() + 50, merkez.y() - pencere.height() / 2));
+    }
 }

@@ -11,6 +11,10 @@ class QVBoxLayout;
 class TSiparisDipAyrinti;
 struct TSiparisToplami;
 
+// The size of the order windows that show this area: the screen less 100 across and 150
+// down, left edge 50, centred vertically on the owner's window.
+void SiparisPenceresiBoyutla(QWidget &pencere);
+
 class TSiparisDipAlani : public QWidget {
     Q_OBJECT
 public:

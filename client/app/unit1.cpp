@@ -2,6 +2,8 @@
 
 #include "acilisreklamu.h"
 #include "baglantiu.h"
+#include "bakiyelersayfasi.h"
+#include "bakiyesiparisleru.h"
 #include "beklesinu.h"
 #include "buildconfig.h"
 #include "cariekstresayfasi.h"
@@ -147,14 +149,9 @@ void TForm1::buildPages(QWidget *parent)
     sccariekstre = new TCariEkstreSayfasi(*this, gifekstre);
     ss = new TSanalPosSayfasi(*this);
     sonceki = new TOncekiSiparislerSayfasi(*this, gifoncekiler);
-    m_sayfalar = {sstoklistesi, ssepet, syeniler, skampanyali, sTabSheetduyuru, sccariekstre, ss, sonceki};
-    // Pages whose content comes with their own windows.
-    auto bosSayfa = [](const char *ad) {
-        auto *sayfa = new QWidget;
-        sayfa->setObjectName(QString::fromLatin1(ad));
-        return sayfa;
-    };
-    sTabbakiyeler = bosSayfa("sTabbakiyeler");
+    sTabbakiyeler = new TBakiyelerSayfasi(*this);
+    m_sayfalar = {sstoklistesi, ssepet, syeniler, skampanyali,  sTabSheetduyuru,
+                  sccariekstre, ss,     sonceki,  sTabbakiyeler};
 
     const struct {
         QWidget *sayfa;
@@ -376,6 +373,11 @@ void TForm1::HizliSiparisAc(const QString &metin)
 void TForm1::SiparisHareketleriGoster(int stokno)
 {
     sonceki->SiparisHareketleriGoster(stokno);
+}
+
+void TForm1::BakiyeSiparisleriGoster()
+{
+    ::BakiyeSiparisleriGoster(*FOturum, this);
 }
 
 void TForm1::StokHareketleriAc(wire::Table &&hareketler)

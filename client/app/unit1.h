@@ -22,6 +22,7 @@ class QToolButton;
 
 class TClientDataSet;
 class TDataSource;
+class TBakiyelerSayfasi;
 class TCariEkstreSayfasi;
 struct TBalonBasliklari;
 class TDuyurularSayfasi;
@@ -98,7 +99,7 @@ public:
     TYeniStoklarSayfasi *syeniler = nullptr;
     TKampanyaliSayfasi *skampanyali = nullptr;
     TDuyurularSayfasi *sTabSheetduyuru = nullptr;
-    QWidget *sTabbakiyeler = nullptr;
+    TBakiyelerSayfasi *sTabbakiyeler = nullptr;
     TSanalPosSayfasi *ss = nullptr;
 
     // Status legend and the bottom strip.
@@ -136,6 +137,7 @@ public:
     void HizliSiparisAc(const QString &metin) override;
     void SiparisHareketleriGoster(int stokno) override;
     void StokHareketleriAc(wire::Table &&hareketler) override;
+    void BakiyeSiparisleriGoster() override;
 
 public Q_SLOTS:
     void M1Click();

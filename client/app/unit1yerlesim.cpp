@@ -1,5 +1,6 @@
 // The main window's fixed parts: header, search bar, status legend, bottom strip and the
 // list styles. The pages are built by their own classes.
+#include "durumaciklamasi.h"
 #include "gifresim.h"
 #include "reklamalanlari.h"
 #include "unit1.h"
@@ -211,41 +212,8 @@ void TForm1::buildSearchBar(QWidget *parent)
 
 void TForm1::buildLegend(QWidget *parent)
 {
-    Panel3 = new QFrame(parent);
+    Panel3 = DurumAciklamasiKur(parent, true);
     Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setFixedHeight(27);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    Panel3->setFont(font);
-    QPalette palette = Panel3->palette();
-    palette.setColor(QPalette::WindowText, QColor(67, 76, 88));
-    Panel3->setPalette(palette);
-    auto *row = new QHBoxLayout(Panel3);
-    row->setContentsMargins(6, 0, 6, 0);
-    row->setSpacing(4);
-    auto *title = new QLabel(QStringLiteral("Durum Açıklaması:"), Panel3);
-    title->setObjectName(QStringLiteral("lbldurumaciklama"));
-    row->addWidget(title);
-    const struct {
-        const char *icon;
-        const char *caption;
-    } entries[] = {
-        {"durum1_var", "Stok mevcut"}, {"durum_kritik", "Kritik Seviye"},       {"durum2_telefon", "Telefon Açınız"},
-        {"durum3_yolda", "Yolda"},     {"durum5_tedarik", "Tedarik Sürecinde"}, {"durum4_ozel", "Özel Sipariş"},
-        {"durum0_yok", "Yok"},
-    };
-    int n = 0;
-    for (const auto &e : entries) {
-        ++n;
-        QLabel *icon = picture(QStringLiteral(":/korvel/%1.png").arg(QLatin1String(e.icon)), 16, Panel3);
-        icon->setObjectName(QStringLiteral("durumresim%1").arg(n));
-        row->addWidget(icon);
-        auto *label = new QLabel(u' ' + QString::fromUtf8(e.caption) + QStringLiteral("   "), Panel3);
-        label->setObjectName(QStringLiteral("durumyazi%1").arg(n));
-        row->addWidget(label);
-    }
-    row->addStretch(1);
 }
 
 void TForm1::buildAdvertising(QWidget *parent)

@@ -71,6 +71,7 @@ TStokListesiSayfasi::TStokListesiSayfasi(IAnaPencere &ana, QLineEdit *araedit_, 
     StokHareketleri1 = menu.StokHareketleri1;
     connect(S2, &QAction::triggered, this, &TStokListesiSayfasi::S2Click);
     connect(S3, &QAction::triggered, this, &TStokListesiSayfasi::S3Click);
+    connect(B1, &QAction::triggered, this, &TStokListesiSayfasi::B1Click);
     connect(StokHareketleri1, &QAction::triggered, this, &TStokListesiSayfasi::StokHareketleri1Click);
     connect(cxGrid1DBTableView1, &TGridView::DblClick, this, &TStokListesiSayfasi::cxGrid1DBTableView1DblClick);
     connect(cxGrid1DBTableView1, &TGridView::Resized, this, &TStokListesiSayfasi::cxGrid1Resize);
@@ -190,6 +191,11 @@ void TStokListesiSayfasi::S3Click()
     if (kayit < 0 || kayit >= stok->RecordCount() || !stokno)
         return;
     Ana().SiparisHareketleriGoster(int(stokno->AsLargeIntAt(kayit)));
+}
+
+void TStokListesiSayfasi::B1Click()
+{
+    Ana().BakiyeSiparisleriGoster();
 }
 
 void TStokListesiSayfasi::StokHareketleri1Click()

@@ -44,6 +44,8 @@ public Q_SLOTS:
     void cxGrid1DBTableView1DblClick();
     void S2Click();
     void S3Click();
+    // "Sipariş Bakiyeleriniz": the balances of the session's account.
+    void B1Click();
     void StokHareketleri1Click();
     // The movements of the focused row's item for the session's account, in their window.
     void StokHareketleriGoster();

@@ -52,4 +52,7 @@ public:
     // Shows an item's stock movements (the answer of StokHareketVer) in their window,
     // modally; an answer the window cannot take is reported as a connection failure.
     virtual void StokHareketleriAc(wire::Table &&hareketler) = 0;
+    // "Sipariş Bakiyeleriniz": the balances of the session's account in their modal
+    // window; the wait cursor shows the load.
+    virtual void BakiyeSiparisleriGoster() = 0;
 };

@@ -1,6 +1,5 @@
 #include "sekmeyukleme.h"
 
-#include "baglantiu.h"
 #include "beklesinu.h"
 #include "clientdataset.h"
 #include "datasource.h"
@@ -139,18 +138,20 @@ struct TPencereKaydi {
 
 void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const TOturum &oturum)
 {
-    PencereYukle(yukleme, sayfa, oturum.Baglanti(), oturum.Bilgi());
+    TPencereYukleme y = yukleme;
+    if (!y.Baglanti)
+        y.Baglanti = oturum.BaglantiKlonu();
+    PencereYukle(y, sayfa, oturum.BilgiKopyasi());
 }
 
-void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const platform::TSQLConnection &bagc,
-                  const TSonucBilgisi &bilgi)
+void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, std::unique_ptr<TSonucBilgisi> bilgi)
 {
+    Q_ASSERT(yukleme.Baglanti);
     auto k = std::make_shared<TPencereKaydi>();
     k->Yukleme = yukleme;
-    k->Baglanti = yukleme.Baglanti ? yukleme.Baglanti : std::shared_ptr(bagc.Clone());
+    k->Baglanti = yukleme.Baglanti;
     k->Yukleme.Baglanti.reset();
-    k->Bilgi = std::make_unique<TSonucBilgisi>();
-    k->Bilgi->Kopyala(bilgi);
+    k->Bilgi = std::move(bilgi);
     if (yukleme.Animasyon)
         yukleme.Animasyon->GosterAnim();
     if (yukleme.Grid) {

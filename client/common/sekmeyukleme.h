@@ -77,8 +77,6 @@ struct TPencereYukleme {
 };
 
 void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const TOturum &oturum);
-// The same for a window that was given a connection and a session record instead of the
-// session context (the customer desk, which the login opens before the context is handed
-// on): the clone and the copy are made from these.
-void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, const platform::TSQLConnection &bagc,
-                  const TSonucBilgisi &bilgi);
+// The same for a window that works over a connection and session record of its own (the
+// customer desk's): `yukleme.Baglanti` must be set; `bilgi` is handed to the call.
+void PencereYukle(const TPencereYukleme &yukleme, QObject *sayfa, std::unique_ptr<TSonucBilgisi> bilgi);

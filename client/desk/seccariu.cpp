@@ -396,7 +396,10 @@ void Tseccari::listeYukle(TListeCagrisi cagri, bool kutuyaDon)
             aramaKutusunaDon();
     };
     y.Goster = [this, sonuc](bool) { listeGeldi(std::move(*sonuc)); };
-    PencereYukle(y, this, *bag, *bilgim);
+    y.Baglanti = bag->Clone();
+    auto kopya = std::make_unique<TSonucBilgisi>();
+    kopya->Kopyala(*bilgim);
+    PencereYukle(y, this, std::move(kopya));
 }
 
 void Tseccari::listeDugmeleri(bool etkin)

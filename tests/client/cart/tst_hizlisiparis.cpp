@@ -124,6 +124,7 @@ public:
     void HizliSiparisAc(const QString &metin) override { yapistirilan << metin; }
     void SiparisHareketleriGoster(int) override {}
     void StokHareketleriAc(wire::Table &&) override {}
+    void BakiyeSiparisleriGoster() override {}
 
     int sepetYenile = 0;
     QStringList yapistirilan;

@@ -128,6 +128,7 @@ public:
     void HizliSiparisAc(const QString &) override {}
     void SiparisHareketleriGoster(int) override {}
     void StokHareketleriAc(wire::Table &&) override {}
+    void BakiyeSiparisleriGoster() override {}
     int yenileme = 0;
 };
 

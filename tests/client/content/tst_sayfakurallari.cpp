@@ -48,6 +48,7 @@ public:
     void HizliSiparisAc(const QString &) override { calls << QStringLiteral("HizliSiparisAc"); }
     void SiparisHareketleriGoster(int stokno) override { calls << QStringLiteral("SiparisHareketleri %1").arg(stokno); }
     void StokHareketleriAc(wire::Table &&) override { calls << QStringLiteral("StokHareketleri"); }
+    void BakiyeSiparisleriGoster() override { calls << QStringLiteral("BakiyeSiparisleri"); }
 
     QStringList calls;
 
