@@ -23,6 +23,12 @@ namespace anapencere {
 
 namespace {
 
+// Far above the demo's own user numbers, which grow with the number of accounts.
+int kullaniciNo(int tip)
+{
+    return 900950 + tip;
+}
+
 QString sifre(int tip)
 {
     return QStringLiteral("SIFRE%1").arg(tip);
@@ -82,7 +88,7 @@ bool Sunucu::baslat(const QStringList &faults, const QStringList &secenekler)
         users << QStringLiteral("INSERT INTO kullanicilar (sirano, adi, sifre, musteritipi, aktif, carino, saticino) "
                                 "VALUES (%1, '%2', '%3', %4, 1, (SELECT MIN(carino) FROM cariler), "
                                 "(SELECT MIN(saticino) FROM saticilar))")
-                     .arg(950 + tip)
+                     .arg(kullaniciNo(tip))
                      .arg(kullaniciAdi(tip), sifre(tip))
                      .arg(tip);
     if (!sql(m_db, users, m_error))
@@ -102,7 +108,7 @@ bool Sunucu::kullaniciSec(int tip)
     return sql(m_db,
                {QStringLiteral("INSERT OR REPLACE INTO bilgisayarlar (bilgisayarid, sirano) VALUES ('%1', %2)")
                     .arg(BilgisayarIdAl())
-                    .arg(950 + tip)},
+                    .arg(kullaniciNo(tip))},
                m_error);
 }
 

@@ -4,6 +4,8 @@
 // and the ways the desk ends the program (each in a child process, whose exit code is
 // checked).
 #include "baglantiu.h"
+#include "bakiyelersayfasi.h"
+#include "bakiyesiparisleru.h"
 #include "beklesinu.h"
 #include "cariekstresayfasi.h"
 #include "clientdataset.h"
@@ -101,6 +103,8 @@ private Q_SLOTS:
     void durumListeleri();
     void raporlar_data();
     void raporlar();
+    void bakiyeler_data();
+    void bakiyeler();
     void baskaCariSec_data();
     void baskaCariSec();
     void sayfalarCariyiIzler();
@@ -243,6 +247,69 @@ void TestCariSec::raporlar()
     QCOMPARE(m_form->sbilgi->CARINO(), m_a);
 }
 
+void TestCariSec::bakiyeler_data()
+{
+    QTest::addColumn<bool>("sifir"); // the focused row is an account numbered 0
+    QTest::addColumn<int>("tip");
+    QTest::newRow("B, kind 1") << false << 1;
+    QTest::newRow("B, kind 2") << false << 2;
+    QTest::newRow("account 0") << true << 1;
+}
+
+void TestCariSec::bakiyeler()
+{
+    QFETCH(bool, sifir);
+    QFETCH(int, tip);
+    TForm1 &f = *m_form;
+    if (sifir)
+        QVERIFY(carttest::sql({QStringLiteral("INSERT INTO cariler (carino, carikod, cariadi, aktif) "
+                                              "VALUES (0, '0', 'ZZZ SIFIR', 1)")}));
+    const int carino = sifir ? 0 : m_b;
+    f.sbilgi->SetMusteriTipi(tip);
+    const auto d = masa();
+    d->sBitBtn2->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!d->Yukleniyor(), 20000);
+    TGridView &v = *d->cxGrid1DBTableView1;
+    for (int r = 0; r < v.RowCount(); ++r)
+        if (v.Value(r, QStringLiteral("CARINO")).toInt() == carino)
+            v.SetFocusedRow(r);
+    QCOMPARE(v.Value(v.FocusedRow(), QStringLiteral("CARINO")).toInt(), carino);
+    if (sifir) {
+        d->Button1->click(); // account 0 is never chosen
+        QVERIFY(d->isVisible());
+    }
+
+    const int satir =
+        sayi(QStringLiteral("SELECT COUNT(*) FROM siparis_satirlari WHERE carino = %1 AND kalan > 0").arg(carino));
+    QVERIFY(sifir == (satir == 0));
+    bool goruldu = false;
+    testsupport::DialogAnswer kapat;
+    kapat.button = QStringLiteral("Kapat");
+    kapat.inspect = [&](QWidget *w) {
+        auto *p = qobject_cast<Tbakiyesiparisler *>(w);
+        QVERIFY(p);
+        QVERIFY(p->isMaximized());
+        QVERIFY(QTest::qWaitFor([p] { return AsyncHavuzu()->activeThreadCount() == 0 && p->cxGrid2->isEnabled(); }));
+        hepsiCarinin(*p->bakiyesepet, carino, satir);
+        const TGridView &b = *p->cxGridDBTableView1;
+        for (const char *alan : {"ELDEKI", "ALINANSIPARIS", "VERILENSIPARIS", "DURUM"})
+            QVERIFY2(b.ColumnByFieldName(QString::fromLatin1(alan))->Visible(), alan);
+        QCOMPARE(b.ColumnByFieldName(QStringLiteral("ILKFIYAT"))->Visible(), tip == 2);
+        QCOMPARE(p->F1->isVisible(), tip == 2);
+        goruldu = true;
+    };
+    testsupport::ModalDialogHelper dialogs(20000);
+    dialogs.expect(kapat);
+    d->B1->trigger();
+    KORVEL_VERIFY_DIALOGS(dialogs);
+    f.sbilgi->SetMusteriTipi(1);
+    if (sifir)
+        QVERIFY(carttest::sql({QStringLiteral("DELETE FROM cariler WHERE carino = 0")}));
+    QVERIFY(goruldu);
+    // The window worked on a record of its own.
+    QCOMPARE(f.sbilgi->CARINO(), m_a);
+}
+
 void TestCariSec::baskaCariSec_data()
 {
     QTest::addColumn<bool>("secilir"); // B chosen; otherwise the desk is closed by its frame
@@ -326,7 +393,13 @@ void TestCariSec::sayfalarCariyiIzler()
         bosta();
         hepsiCarinin(*f.sonceki->ONCEKILER, carino,
                      sayi(QStringLiteral("SELECT COUNT(*) FROM siparisler WHERE carino = %1").arg(carino)));
-        // "Bakiyeler" joins here once its page exists.
+        QVERIFY(f.SekmeyeGec(QStringLiteral("sTabbakiyeler")));
+        bosta();
+        QTRY_VERIFY_WITH_TIMEOUT(f.sTabbakiyeler->benimbakiyesiparisler, 20000);
+        bosta();
+        hepsiCarinin(
+            *f.sTabbakiyeler->benimbakiyesiparisler->bakiyesepet, carino,
+            sayi(QStringLiteral("SELECT COUNT(*) FROM siparis_satirlari WHERE carino = %1 AND kalan > 0").arg(carino)));
         QVERIFY(f.SekmeyeGec(QStringLiteral("sstoklistesi")));
         f.Ara(kod);
         QTRY_VERIFY_WITH_TIMEOUT(f.araedit->isEnabled(), 20000);
