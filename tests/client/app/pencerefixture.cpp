@@ -62,7 +62,7 @@ QString kullaniciAdi(int tip)
     return QStringLiteral("KULLANICI%1").arg(tip);
 }
 
-bool Sunucu::baslat(const QStringList &faults, const QStringList &secenekler)
+bool Sunucu::baslat(const QStringList &faults, const QStringList &secenekler, int hazirMs)
 {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
@@ -79,7 +79,7 @@ bool Sunucu::baslat(const QStringList &faults, const QStringList &secenekler)
     for (const QString &f : faults)
         args << QStringLiteral("--fault") << f;
     args += secenekler;
-    if (!m_process.start(QStringLiteral(KORVEL_SERVER_BIN), args)) {
+    if (!m_process.start(QStringLiteral(KORVEL_SERVER_BIN), args, QStringLiteral("ready"), hazirMs)) {
         m_error = m_process.errorString();
         return false;
     }

@@ -16,9 +16,10 @@ namespace anapencere {
 class Sunucu {
 public:
     // Starts the server and points the client's settings (server port, external-address
-    // service, settings folder) at it. False with hata() when it cannot. `secenekler` go
-    // to the server's command line as they are.
-    bool baslat(const QStringList &faults = {}, const QStringList &secenekler = {});
+    // service, settings folder) at it. False with hata() when it cannot. `secenekler`
+    // go to the server's command line as they are; large demo data needs a longer `hazirMs`
+    // before the server is ready.
+    bool baslat(const QStringList &faults = {}, const QStringList &secenekler = {}, int hazirMs = 15000);
     // Registers this computer for the user of kind `tip` (0 to 4).
     bool kullaniciSec(int tip);
     int port() const { return m_process.port(); }
