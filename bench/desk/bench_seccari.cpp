@@ -12,8 +12,10 @@
 #include "clientdataset.h"
 #include "gridview.h"
 #include "modaldialog.h"
+#include "proxim.h"
 #include "seccariu.h"
 #include "sqlconnection.h"
+#include "sunucucagrisi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +45,8 @@ bool cariler(int hesap, int rounds, Kabuk &kabuk)
     anapencere::Sunucu server;
     QElapsedTimer hazirlik;
     hazirlik.start();
-    if (!server.baslat({}, {QStringLiteral("--demo-accounts"), QString::number(hesap)}) || !server.kullaniciSec(1)) {
+    if (!server.baslat({}, {QStringLiteral("--demo-accounts"), QString::number(hesap)}, 600000) ||
+        !server.kullaniciSec(1)) {
         std::fprintf(stderr, "server: %s\n", qPrintable(server.hata()));
         return false;
     }
@@ -69,10 +72,23 @@ bool cariler(int hesap, int rounds, Kabuk &kabuk)
             duraklamalar.push_back(o.durma);
         }
     }
-    const Ozet g = ozet(sureler), s = ozet(duraklamalar);
+    // The call alone: the same request answered and decoded, without the window.
+    std::vector<double> sunucu;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer saat;
+        saat.start();
+        KlondaSunucuCagrisi(*form->bagc, TBaglantiMesaji::Yok, [&](TServerMethods1Client &proxy) {
+            auto kopya = std::make_unique<TSonucBilgisi>();
+            kopya->Kopyala(*form->sbilgi);
+            proxy.CariAra(std::move(kopya), QString());
+        });
+        sunucu.push_back(saat.nsecsElapsed() / 1e6);
+    }
+    const Ozet g = ozet(sureler), s = ozet(duraklamalar), c = ozet(sunucu);
     std::printf("\"Tüm Carileri Listeler\" -> %d accounts shown: min %.1f ms, median %.1f ms, max %.1f ms; "
                 "longest UI stall: median %.1f ms, max %.1f ms over %d rounds\n",
                 hesap, g.min, g.median, g.max, s.median, s.max, rounds);
+    std::printf("  the call alone (answered and decoded, no window): median %.1f ms\n", c.median);
     if (hesap < 10000)
         return true;
 
