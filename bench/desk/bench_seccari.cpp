@@ -62,14 +62,19 @@ bool cariler(int hesap, int rounds, Kabuk &kabuk)
     std::vector<double> sureler, duraklamalar;
     for (int r = 0; r < rounds + 1; ++r) {
         bekle([] { return AsyncHavuzu()->activeThreadCount() == 0; });
-        const Olcum o = olc([&] { d.sBitBtn2->click(); }, [&] { return !d.Yukleniyor(); });
-        if (!o.tamam || d.cxGrid1DBTableView1->RowCount() != hesap) {
+        // The wait sleeps between events: a busy wait would take a core from the background
+        // call and the server on this two-core machine.
+        olcum::Nabiz nabiz;
+        d.sBitBtn2->click();
+        const bool tamam = bekle([&] { return !d.Yukleniyor(); }, 120000, QEventLoop::WaitForMoreEvents);
+        const double ms = nabiz.ms(), durma = nabiz.enUzunMs();
+        if (!tamam || d.cxGrid1DBTableView1->RowCount() != hesap) {
             std::fprintf(stderr, "the desk shows %d accounts\n", d.cxGrid1DBTableView1->RowCount());
             return false;
         }
         if (r > 0) { // the first round warms the connection and the caches
-            sureler.push_back(o.ms);
-            duraklamalar.push_back(o.durma);
+            sureler.push_back(ms);
+            duraklamalar.push_back(durma);
         }
     }
     // The call alone: the same request answered and decoded, without the window.
@@ -107,7 +112,7 @@ bool cariler(int hesap, int rounds, Kabuk &kabuk)
         };
         dialogs.expect(tarih);
         d.CariTopluAlacakVadeleri1->trigger();
-        if (!dialogs.waitDone() || !bekle([&] { return kabuk.acilan > once; }, 60000)) {
+        if (!dialogs.waitDone() || !bekle([&] { return kabuk.acilan > once; }, 60000, QEventLoop::WaitForMoreEvents)) {
             std::fprintf(stderr, "report not opened: %s\n", qPrintable(dialogs.failure()));
             return false;
         }

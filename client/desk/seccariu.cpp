@@ -108,8 +108,7 @@ Tseccari::Tseccari(QWidget *owner) : QDialog(owner)
     alt->addWidget(Button1);
     alt->addWidget(Button2);
 
-    auto *ust = findChild<QWidget *>(QStringLiteral("Panel1"));
-    ana->addWidget(ust);
+    ana->addWidget(Panel1);
     ana->addWidget(Splitter1, 1);
     ana->addLayout(alt);
 
@@ -138,11 +137,11 @@ Tseccari::~Tseccari() = default;
 
 void Tseccari::buildTop()
 {
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *satir = new QHBoxLayout(panel);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *satir = new QHBoxLayout(Panel1);
     satir->setContentsMargins(4, 4, 4, 4);
-    NEdit1 = new QLineEdit(panel);
+    NEdit1 = new QLineEdit(Panel1);
     NEdit1->setObjectName(QStringLiteral("NEdit1"));
     NEdit1->setMinimumWidth(260);
     QFont f = NEdit1->font();
@@ -152,16 +151,16 @@ void Tseccari::buildTop()
     BuyukHarfGirisi(NEdit1);
     satir->addWidget(NEdit1);
 
-    sBitBtn2 = sayiDugmesi(panel, "sBitBtn2", QStringLiteral("Tüm Carileri Listeler"));
+    sBitBtn2 = sayiDugmesi(Panel1, "sBitBtn2", QStringLiteral("Tüm Carileri Listeler"));
     sBitBtn2->setIcon(QIcon(QStringLiteral(":/korvel/ara.png")));
-    sepettus = sayiDugmesi(panel, "sepettus", QStringLiteral("Sipariş sepetinde \nstok olan carileri listeler."));
+    sepettus = sayiDugmesi(Panel1, "sepettus", QStringLiteral("Sipariş sepetinde \nstok olan carileri listeler."));
     sepettus->setIcon(QIcon(QStringLiteral(":/korvel/sekme_sepet.png")));
-    alinditus = sayiDugmesi(panel, "alinditus", QStringLiteral("Yeni Alınan \nSiparişleri Listeler"));
-    onaylanditus = sayiDugmesi(panel, "onaylanditus", QStringLiteral("Onaylanan Siparişler"));
-    goruldutus = sayiDugmesi(panel, "goruldutus", QStringLiteral("Görülen Siparişler"));
-    parcalihazirlandi = sayiDugmesi(panel, "parcalihazirlandi", QStringLiteral("Eksik Hazırlanan siparişler"));
-    hazirlanditus = sayiDugmesi(panel, "hazirlanditus", QStringLiteral("Hazırlanan Siparişler"));
-    sevktus = sayiDugmesi(panel, "sevktus", QStringLiteral("Sevk Edilen Siparişler"));
+    alinditus = sayiDugmesi(Panel1, "alinditus", QStringLiteral("Yeni Alınan \nSiparişleri Listeler"));
+    onaylanditus = sayiDugmesi(Panel1, "onaylanditus", QStringLiteral("Onaylanan Siparişler"));
+    goruldutus = sayiDugmesi(Panel1, "goruldutus", QStringLiteral("Görülen Siparişler"));
+    parcalihazirlandi = sayiDugmesi(Panel1, "parcalihazirlandi", QStringLiteral("Eksik Hazırlanan siparişler"));
+    hazirlanditus = sayiDugmesi(Panel1, "hazirlanditus", QStringLiteral("Hazırlanan Siparişler"));
+    sevktus = sayiDugmesi(Panel1, "sevktus", QStringLiteral("Sevk Edilen Siparişler"));
     for (QPushButton *b : {alinditus, onaylanditus, goruldutus, parcalihazirlandi, hazirlanditus, sevktus})
         b->setIcon(QIcon(QStringLiteral(":/korvel/sekme_onceki.png")));
     for (QPushButton *b :

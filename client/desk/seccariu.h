@@ -55,6 +55,7 @@ public:
     // numbers, ".pdf"; empty when there is no documents folder.
     static QString RaporDosyasi(int raporno, int carino);
 
+    QWidget *Panel1 = nullptr; // the top strip
     QLineEdit *NEdit1 = nullptr;
     QPushButton *sBitBtn2 = nullptr;
     QPushButton *sepettus = nullptr;
