@@ -97,13 +97,10 @@ int main(int argc, char *argv[])
             store::registerComputer(store, reg.first, reg.second);
             say(QStringLiteral("bilgisayar %1 -> %2").arg(reg.first, reg.second));
         }
-        if (options.demo) {
-            for (const store::DemoUser &u : store::listUsers(store, 8))
-                say(QStringLiteral("örnek kullanıcı: %1 şifre %2 tip %3 cari %4 bilgisayar %5")
-                        .arg(u.name, u.password)
-                        .arg(u.kind)
-                        .arg(u.account)
-                        .arg(u.computerId));
+        // Only the login of the computer the demo runs on is shown, never the others'.
+        if (options.demo && !options.demoComputer.isEmpty()) {
+            const store::DemoUser u = store::bindDemoLogin(store, options.demoComputer);
+            say(QStringLiteral("bu bilgisayarın girişi: %1 şifre %2 cari %3").arg(u.name, u.password).arg(u.account));
         }
 
         methods::MethodTable table;
@@ -122,7 +119,7 @@ int main(int argc, char *argv[])
         // the blocked mask. Before, a signal ends the process at once (an interrupted demo
         // fill is rolled back by the database).
         pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-        http::B2BServer server(store, table, settings, faults, options.threads);
+        http::B2BServer server(store, table, settings, faults, options.threads, options.maxPerAddress);
         server.setInstaller(options.installer);
         if (mail)
             mail->start();

@@ -35,8 +35,12 @@ ServerOptions parseOptions(const QStringList &arguments)
             o.webPort = toInt(arg, value(), 0, 65535);
         else if (arg == QLatin1String("--threads"))
             o.threads = toInt(arg, value(), 1, 1024);
+        else if (arg == QLatin1String("--max-connections"))
+            o.maxPerAddress = toInt(arg, value(), 1, 100000);
         else if (arg == QLatin1String("--demo"))
             o.demo = true;
+        else if (arg == QLatin1String("--demo-computer"))
+            o.demoComputer = value();
         else if (arg == QLatin1String("--demo-stock"))
             o.demoOptions.stockItems = toInt(arg, value(), 0, 5000000);
         else if (arg == QLatin1String("--demo-accounts"))
@@ -86,8 +90,12 @@ QString usageText()
         "  --host ADRES             dinlenecek adres (varsayılan 127.0.0.1)\n"
         "  --port N                 uzak çağrı portu (varsayılan 9090, 0: boş port)\n"
         "  --web-port N             web portu (varsayılan 8080, 0: boş port)\n"
-        "  --threads N              aynı anda hizmet verilen bağlantı sayısı (varsayılan 64)\n"
+        "  --threads N              aynı anda yanıtlanan istek sayısı (varsayılan 64)\n"
+        "  --max-connections N      bir adresin her portta açık tutabileceği bağlantı sayısı\n"
+        "                           (varsayılan 128; fazlası 503 alır)\n"
         "  --demo                   veritabanı boşsa örnek verilerle doldur\n"
+        "  --demo-computer KİMLİK   (--demo ile) bu bilgisayarı örnek bir müşteriye bağla ve\n"
+        "                           yalnızca onun giriş bilgilerini yaz\n"
         "  --demo-stock N           örnek stok sayısı (varsayılan 20000)\n"
         "  --demo-accounts N        örnek cari sayısı (varsayılan 60)\n"
         "  --seed S                 örnek veri tohumu (varsayılan 1)\n"

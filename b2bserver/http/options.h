@@ -17,10 +17,12 @@ struct ServerOptions {
     QString host = QStringLiteral("127.0.0.1");
     int port = 9090;           // remote calls; 0 picks a free port
     int webPort = 8080;        // web paths; 0 picks a free port
-    int threads = 64;          // connections served at once on the call port
+    int threads = 64;          // requests served at once on the call port
+    int maxPerAddress = 128;   // connections one address may hold open on each port
     bool demo = false;
     store::DemoOptions demoOptions;
     QList<QPair<QString, QString>> registrations;  // computer identifier -> user name
+    QString demoComputer; // with --demo: bound to a demo customer whose login is printed
     int clientVersion = 2;
     QStringList faults;
     QString installer; // served at /exe/KorvelSetup.exe, its signature beside it

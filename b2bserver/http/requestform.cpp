@@ -1,8 +1,10 @@
 #include "requestform.h"
 
 #include "sqlquery.h"
+#include "dispatch.h"
 #include "store.h"
 #include "webpage.h"
+#include "writequota.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -117,7 +119,7 @@ QStringList readForm(const httplib::Request &req, Request *r)
 
 } // namespace
 
-void addRequestFormRoutes(httplib::Server &web, store::Store &store)
+void addRequestFormRoutes(httplib::Server &web, store::Store &store, methods::WriteQuota &quota)
 {
     web.Get(kPath, [](const httplib::Request &req, httplib::Response &res) {
         Request r;
@@ -132,16 +134,22 @@ void addRequestFormRoutes(httplib::Server &web, store::Store &store)
         r.id = r.id.trimmed().left(100);
         sendHtml(res, 200, formPage(r, {}));
     });
-    web.Post(kPath, [&store](const httplib::Request &req, httplib::Response &res) {
+    web.Post(kPath, [&store, &quota](const httplib::Request &req, httplib::Response &res) {
         Request r;
         const QStringList problems = readForm(req, &r);
         if (!problems.isEmpty()) {
             sendHtml(res, 400, formPage(r, problems));
             return;
         }
+        QString overQuota;
+        if (!quota.take(QString::fromStdString(req.remote_addr), &overQuota)) {
+            sendHtml(res, 429, formPage(r, {overQuota}));
+            return;
+        }
         int number = 0;
         try {
             store.write([&](QSqlDatabase &db) {
+                methods::requireOutboxRoom(db);
                 store::SqlQuery q(db, QStringLiteral("INSERT INTO mail_kutusu (tarih, tur, idsi, baslik, firmaadi, "
                                                      "telefon, yetkili, kullaniciadi, mail, konu) "
                                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING mailno"));
@@ -158,6 +166,9 @@ void addRequestFormRoutes(httplib::Server &web, store::Store &store)
                     .bind(r.values[4]);
                 number = q.scalar().toInt();
             });
+        } catch (const methods::MethodError &e) {
+            sendHtml(res, 503, formPage(r, {e.message()}));
+            return;
         } catch (const std::exception &) {
             sendHtml(res, 500,
                      htmlPage(QStringLiteral("İstek kaydedilemedi"),

@@ -8,9 +8,14 @@ class Server;
 namespace store {
 class Store;
 }
+namespace methods {
+class WriteQuota;
+}
 
 namespace http {
 
-void addRequestFormRoutes(httplib::Server &web, store::Store &store);
+// `quota` limits the requests of one address (429 beyond, nothing stored); it must
+// outlive the server.
+void addRequestFormRoutes(httplib::Server &web, store::Store &store, methods::WriteQuota &quota);
 
 } // namespace http

@@ -3,8 +3,10 @@
 #include "codec.h"
 #include "dispatch.h"
 #include "faults.h"
+#include "gatedserver.h"
 #include "requestform.h"
 #include "sanalpos.h"
+#include "serverlog.h"
 #include "sqlquery.h"
 #include "store.h"
 
@@ -17,12 +19,6 @@
 #include <httplib.h>
 #include <zlib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -52,14 +48,8 @@ QByteArray gzipCompress(const QByteArray &data)
 
 namespace {
 
-std::mutex logMutex;
-
-void logLine(const QByteArray &line)
-{
-    std::lock_guard<std::mutex> lock(logMutex);
-    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-    std::fflush(stderr);
-}
+using methods::escapeForLog;
+using methods::logLine;
 
 thread_local std::chrono::steady_clock::time_point requestStart;
 
@@ -78,177 +68,26 @@ void logRequest(const char *port, const httplib::Request &req, const httplib::Re
         what = what.mid(slash + 1);
         what.replace('"', QByteArray());
     }
-    logLine(QByteArray(port) + ' ' + QByteArray::fromStdString(req.method) + ' ' + what + ' ' +
-            QByteArray::number(res.status) + ' ' + QByteArray::number(ms, 'f', 2) + " ms\n");
+    logLine(QByteArray(port) + ' ' + escapeForLog(QByteArray::fromStdString(req.method)) + ' ' + escapeForLog(what) +
+            ' ' + QByteArray::number(res.status) + ' ' + QByteArray::number(ms, 'f', 2) + " ms");
 }
 
-// One accepted connection as httplib's Stream, buffered for the line reader.
-class ConnectionStream final : public httplib::Stream {
+// The call port: connections may be refused for the fault tests.
+class CallHttpServer final : public GatedHttpServer {
 public:
-    explicit ConnectionStream(int sock) : m_sock(sock) {}
-
-    bool is_readable() const override { return m_pos < m_len || waitFor(POLLIN, readTimeoutMs); }
-    bool is_writable() const override { return waitFor(POLLOUT, writeTimeoutMs); }
-
-    ssize_t read(char *ptr, size_t size) override
-    {
-        if (m_pos < m_len) {
-            const size_t n = std::min(size, m_len - m_pos);
-            std::memcpy(ptr, m_buffer + m_pos, n);
-            m_pos += n;
-            return ssize_t(n);
-        }
-        if (!waitFor(POLLIN, readTimeoutMs))
-            return -1;
-        if (size >= sizeof(m_buffer))
-            return recvSome(ptr, size);
-        const ssize_t got = recvSome(m_buffer, sizeof(m_buffer));
-        if (got <= 0)
-            return got;
-        m_len = size_t(got);
-        m_pos = std::min(size, m_len);
-        std::memcpy(ptr, m_buffer, m_pos);
-        return ssize_t(m_pos);
-    }
-
-    ssize_t write(const char *ptr, size_t size) override
-    {
-        if (!is_writable())
-            return -1;
-        ssize_t n;
-        do {
-            n = ::send(m_sock, ptr, size, MSG_NOSIGNAL);
-        } while (n < 0 && errno == EINTR);
-        return n;
-    }
-
-    void get_remote_ip_and_port(std::string &ip, int &port) const override
-    {
-        address(true, ip, port);
-    }
-    void get_local_ip_and_port(std::string &ip, int &port) const override
-    {
-        address(false, ip, port);
-    }
-    socket_t socket() const override { return m_sock; }
-
-    bool hasBuffered() const { return m_pos < m_len; }
-
-    static constexpr int readTimeoutMs = 15000;
-    static constexpr int writeTimeoutMs = 15000;
+    CallHttpServer(const GateSettings &settings, FaultPlan *faults) : GatedHttpServer(settings), m_faults(faults) {}
 
 private:
-    ssize_t recvSome(char *ptr, size_t size)
-    {
-        ssize_t n;
-        do {
-            n = ::recv(m_sock, ptr, size, 0);
-        } while (n < 0 && errno == EINTR);
-        // Acknowledge at once: a client that sends headers and body in two writes with
-        // Nagle on would otherwise wait for our delayed ACK (40 ms) on every call.
-        const int on = 1;
-        ::setsockopt(m_sock, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof(on));
-        return n;
-    }
-
-    bool waitFor(short events, int timeoutMs) const
-    {
-        pollfd p{m_sock, events, 0};
-        int rc;
-        do {
-            rc = ::poll(&p, 1, timeoutMs);
-        } while (rc < 0 && errno == EINTR);
-        return rc > 0;
-    }
-
-    void address(bool remote, std::string &ip, int &port) const
-    {
-        sockaddr_storage addr{};
-        socklen_t len = sizeof(addr);
-        const int rc = remote ? ::getpeername(m_sock, reinterpret_cast<sockaddr *>(&addr), &len)
-                              : ::getsockname(m_sock, reinterpret_cast<sockaddr *>(&addr), &len);
-        if (rc != 0)
-            return;
-        char text[INET6_ADDRSTRLEN] = {};
-        if (addr.ss_family == AF_INET) {
-            const auto *a = reinterpret_cast<const sockaddr_in *>(&addr);
-            ::inet_ntop(AF_INET, &a->sin_addr, text, sizeof(text));
-            port = ntohs(a->sin_port);
-        } else if (addr.ss_family == AF_INET6) {
-            const auto *a = reinterpret_cast<const sockaddr_in6 *>(&addr);
-            ::inet_ntop(AF_INET6, &a->sin6_addr, text, sizeof(text));
-            port = ntohs(a->sin6_port);
-        }
-        ip = text;
-    }
-
-    int m_sock;
-    char m_buffer[4096];
-    size_t m_pos = 0;
-    size_t m_len = 0;
-};
-
-// httplib listens with a backlog of 5: a burst of new clients would overflow the accept
-// queue and see their first request lost. The backlog of a bound socket can be raised by
-// listening again.
-class WebHttpServer : public httplib::Server {
-public:
-    void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
-};
-
-// httplib server whose connections we serve ourselves, so that a connection can be
-// refused (reset at once) for the fault tests and keep-alive ends promptly on stop.
-class CallHttpServer final : public WebHttpServer {
-public:
-    explicit CallHttpServer(FaultPlan *faults) : m_faults(faults) {}
-
-private:
-    bool process_and_close_socket(socket_t sock) override
-    {
-        if (m_faults && m_faults->takeRefusal()) {
-            linger hard{1, 0};  // close with a reset, as a refusing server would
-            ::setsockopt(sock, SOL_SOCKET, SO_LINGER, &hard, sizeof(hard));
-            ::close(sock);
-            logLine("call connection refused (fault)\n");
-            return false;
-        }
-        ConnectionStream stream(sock);
-        bool ok = true;
-        size_t left = keep_alive_max_count_;
-        while (left > 0 && waitForRequest(stream)) {
-            bool closed = false;
-            ok = process_request(stream, left == 1, closed, nullptr);
-            if (!ok || closed)
-                break;
-            --left;
-        }
-        ::shutdown(sock, SHUT_RDWR);
-        ::close(sock);
-        return ok;
-    }
-
-    // Waits for the next request of a kept-alive connection; gives up when the server
-    // stops or the client stays idle too long.
-    bool waitForRequest(ConnectionStream &stream)
-    {
-        if (stream.hasBuffered())
-            return true;
-        const auto start = std::chrono::steady_clock::now();
-        while (svr_sock_ != INVALID_SOCKET) {
-            pollfd p{stream.socket(), POLLIN, 0};
-            const int rc = ::poll(&p, 1, 50);
-            if (rc > 0)
-                return true;
-            if (rc < 0 && errno != EINTR)
-                return false;
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(keep_alive_timeout_sec_))
-                return false;
-        }
-        return false;
-    }
+    bool refuseConnection() override { return m_faults && m_faults->takeRefusal(); }
 
     FaultPlan *m_faults;
 };
+
+bool isJsonContentType(const std::string &value)
+{
+    const QByteArray type = QByteArray::fromStdString(value).split(';').constFirst().trimmed().toLower();
+    return type == "application/json";
+}
 
 bool acceptsGzip(const httplib::Request &req)
 {
@@ -275,7 +114,9 @@ QString statusMessage(int status)
     case 400: return QStringLiteral("Geçersiz istek.");
     case 404: return QStringLiteral("Bulunamadı.");
     case 405: return QStringLiteral("Bu yöntemle istek yapılamaz.");
+    case 408: return QStringLiteral("İstek zamanında tamamlanmadı.");
     case 413: return QStringLiteral("İstek gövdesi 1 MiB sınırını aşıyor.");
+    case 415: return QStringLiteral("İstek gövdesi application/json olmalı.");
     default: return QStringLiteral("Sunucu hatası (%1).").arg(status);
     }
 }
@@ -295,16 +136,19 @@ struct B2BServer::Impl {
     methods::MethodTable table;
     methods::ServerSettings settings;
     FaultPlan faults;
+    methods::LoginThrottle throttle;
+    methods::WriteQuota quota; // the request form and the mail methods share it
     int threads;
+    int maxPerAddress;
     std::unique_ptr<CallHttpServer> call;
-    std::unique_ptr<WebHttpServer> web;
+    std::unique_ptr<GatedHttpServer> web;
     std::thread callThread, webThread;
     Ports ports;
     QString installer;
 
     Impl(store::Store &s, const methods::MethodTable &t, const methods::ServerSettings &st, const FaultPlan &f,
-         int n)
-        : store(s), table(t), settings(st), faults(f), threads(n)
+         int n, int perAddress)
+        : store(s), table(t), settings(st), faults(f), threads(n), maxPerAddress(perAddress)
     {
         faults.apply(table);
     }
@@ -325,11 +169,10 @@ struct B2BServer::Impl {
 
     void setUpCall()
     {
-        call = std::make_unique<CallHttpServer>(&faults);
-        const int poolSize = threads;
-        call->new_task_queue = [poolSize] { return new httplib::ThreadPool(size_t(poolSize)); };
-        call->set_keep_alive_max_count(1000000);
-        call->set_keep_alive_timeout(30);
+        GateSettings gate;
+        gate.workers = threads;
+        gate.maxPerAddress = maxPerAddress;
+        call = std::make_unique<CallHttpServer>(gate, &faults);
         call->set_payload_max_length(size_t(maxRequestBody));
         call->set_tcp_nodelay(true);
         call->set_pre_routing_handler([](const httplib::Request &req, httplib::Response &) {
@@ -365,12 +208,30 @@ struct B2BServer::Impl {
                 setJson(req, res, 404, methods::errorBody(QStringLiteral("Bilinmeyen sunucu sınıfı: %1").arg(className)));
                 return;
             }
+            // Only JSON bodies: a web page cannot send one to another site without the
+            // browser asking first, so no page can call the server in a visitor's name.
+            if (!isJsonContentType(req.get_header_value("Content-Type"))) {
+                setJson(req, res, 415, methods::errorBody(statusMessage(415)));
+                return;
+            }
+            methods::CallOrigin origin;
+            origin.address = QString::fromStdString(req.remote_addr);
+            origin.throttle = &throttle;
+            origin.quota = &quota;
+            if (req.has_header("Authorization")) {
+                origin.credentials =
+                    methods::parseBasicAuthorization(QByteArray::fromStdString(req.get_header_value("Authorization")));
+                if (!origin.credentials)
+                    origin.credentials = methods::Credentials{};  // present but unreadable: a failed check
+            }
             const int delay = faults.delayMs();
             const methods::CallResult result = methods::dispatchCall(
-                table, store, settings, method, QByteArray::fromStdString(req.body), [delay](const QString &) {
+                table, store, settings, method, QByteArray::fromStdString(req.body), origin, [delay](const QString &) {
                     if (delay > 0)
                         QThread::msleep(ulong(delay));
                 });
+            if (result.status == 401)
+                res.set_header("WWW-Authenticate", "Basic realm=\"Korvel B2B\", charset=\"UTF-8\"");
             if (result.status == 200 && faults.garbles(method)) {
                 setJson(req, res, 200, result.body.left(result.body.size() / 2));
                 return;
@@ -381,8 +242,9 @@ struct B2BServer::Impl {
 
     void setUpWeb()
     {
-        web = std::make_unique<WebHttpServer>();
-        web->new_task_queue = [] { return new httplib::ThreadPool(8); };
+        GateSettings gate;
+        gate.maxPerAddress = maxPerAddress;
+        web = std::make_unique<GatedHttpServer>(gate);
         web->set_payload_max_length(size_t(maxRequestBody));
         web->set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
             startClock(req);
@@ -416,7 +278,7 @@ struct B2BServer::Impl {
         web->Get("/ip", [](const httplib::Request &req, httplib::Response &res) {
             res.set_content(req.remote_addr, "text/plain; charset=utf-8");
         });
-        addRequestFormRoutes(*web, store);
+        addRequestFormRoutes(*web, store, quota);
         addVirtualPosRoutes(*web, store);
         web->Get("/resimgoster.ashx", [this](const httplib::Request &req, httplib::Response &res) {
             bool ok = false;
@@ -435,7 +297,7 @@ struct B2BServer::Impl {
                         }
                     });
                 } catch (const std::exception &e) {
-                    logLine(QByteArray("resimgoster: ") + e.what() + '\n');
+                    logLine(QByteArray("resimgoster: ") + escapeForLog(QByteArray(e.what())));
                     res.status = 500;
                     return;
                 }
@@ -469,8 +331,8 @@ struct B2BServer::Impl {
 };
 
 B2BServer::B2BServer(store::Store &store, const methods::MethodTable &table, const methods::ServerSettings &settings,
-                     const FaultPlan &faults, int threads)
-    : d(std::make_unique<Impl>(store, table, settings, faults, threads))
+                     const FaultPlan &faults, int threads, int maxPerAddress)
+    : d(std::make_unique<Impl>(store, table, settings, faults, threads, maxPerAddress))
 {
 }
 
@@ -532,6 +394,10 @@ void B2BServer::stop()
         d->callThread.join();
     if (d->webThread.joinable())
         d->webThread.join();
+    if (d->call)
+        d->call->shutDownGate();
+    if (d->web)
+        d->web->shutDownGate();
 }
 
 } // namespace http

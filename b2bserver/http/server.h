@@ -26,7 +26,7 @@ class B2BServer {
 public:
     // The table, settings and faults are copied; the store must outlive the server.
     B2BServer(store::Store &store, const methods::MethodTable &table, const methods::ServerSettings &settings,
-              const FaultPlan &faults, int threads);
+              const FaultPlan &faults, int threads, int maxPerAddress = 128);
     ~B2BServer();
     B2BServer(const B2BServer &) = delete;
     B2BServer &operator=(const B2BServer &) = delete;

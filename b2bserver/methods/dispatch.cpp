@@ -4,12 +4,17 @@
 #include "record.h"
 #include "table.h"
 
+#include "serverlog.h"
+#include "store.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <variant>
 
 namespace methods {
 
@@ -276,6 +281,169 @@ Value decodeParameter(const wire::MethodParam &param, const QJsonValue &json, in
 
 } // namespace
 
+namespace {
+
+// True when `value` holds, at any depth, a text with half of a surrogate pair: it cannot
+// be stored or shown as it stands.
+bool hasLoneSurrogate(const QJsonValue &value)
+{
+    if (value.isString()) {
+        const QString text = value.toString();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+            else if (c.isSurrogate())
+                return true;
+        }
+        return false;
+    }
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        return std::any_of(array.begin(), array.end(), [](const QJsonValue &v) { return hasLoneSurrogate(v); });
+    }
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        return std::any_of(object.begin(), object.end(), [](const QJsonValue &v) { return hasLoneSurrogate(v); });
+    }
+    return false;
+}
+
+std::vector<Value> decodeInputs(const wire::MethodInfo &info, const QByteArray &body)
+{
+    QJsonObject request;
+    try {
+        request = wire::parseObject(body);
+    } catch (const wire::DecodeError &e) {
+        throw BadRequest(QStringLiteral("İstek çözülemedi: %1").arg(e.message()));
+    }
+    const QJsonValue params = request.value(QStringLiteral("_parameters"));
+    if (!params.isArray())
+        throw BadRequest(QStringLiteral("İstekte _parameters dizisi yok."));
+    const QJsonArray array = params.toArray();
+    if (array.size() != info.in.size())
+        throw BadRequest(
+            QStringLiteral("%1 %2 parametre bekler, %3 geldi.").arg(info.name).arg(info.in.size()).arg(array.size()));
+    if (hasLoneSurrogate(array))
+        throw BadRequest(QStringLiteral("İstekteki bir metin geçersiz karakter içeriyor."));
+    std::vector<Value> in;
+    in.reserve(size_t(array.size()));
+    for (int i = 0; i < array.size(); ++i)
+        in.push_back(decodeParameter(info.in[i], array[i], i));
+    return in;
+}
+
+// An answer that tells the caller no more than a number to quote; the detail is logged.
+CallResult internalError(const QString &method, const QByteArray &detail)
+{
+    const QString id = newErrorId();
+    logLine("hata " + id.toLatin1() + ' ' + escapeForLog(method) + ": " + escapeForLog(detail));
+    return {500, errorBody(QStringLiteral("Sunucuda beklenmeyen bir hata oluştu (hata no: %1).").arg(id))};
+}
+
+CallResult run(const wire::MethodInfo &info, const Handler &handler, store::Store &store,
+               const ServerSettings &settings, std::vector<Value> &&in, const std::optional<Caller> &caller,
+               const std::function<void(const QString &)> &beforeHandler)
+{
+    try {
+        if (beforeHandler)
+            beforeHandler(info.name);
+        Call call(info, store, settings, std::move(in));
+        if (caller)
+            call.setCaller(*caller);
+        Reply reply(info);
+        handler(call, reply);
+        QList<QByteArray> entries;
+        for (const Value *v : reply.values())
+            entries.append(v->toJson());
+        return {200, wire::resultToJsonBytes(entries)};
+    } catch (const MethodError &e) {
+        return {500, errorBody(e.message())};
+    } catch (const std::exception &e) {
+        return internalError(info.name, e.what());
+    } catch (...) {
+        return internalError(info.name, "unknown exception");
+    }
+}
+
+// Checks the credentials of a call; the caller, or the refusal to answer.
+std::variant<Caller, CallResult> checkCredentials(store::Store &store, const CallOrigin &origin)
+{
+    const QString unauthorised = QStringLiteral("Bu işlem için kullanıcı adı ve şifre gerekli.");
+    if (!origin.credentials)
+        return CallResult{401, errorBody(unauthorised)};
+    const Credentials &given = *origin.credentials;
+    if (origin.throttle) {
+        const auto wait = origin.throttle->wait(origin.address, given.user);
+        if (wait.count() > 0)
+            return CallResult{429, errorBody(QStringLiteral("Çok fazla hatalı giriş denemesi. Lütfen %1 saniye sonra "
+                                                             "tekrar deneyin.")
+                                                  .arg((wait.count() + 999) / 1000))};
+    }
+    std::optional<Caller> caller;
+    try {
+        store.read([&](QSqlDatabase &db) { caller = authenticate(db, given); });
+    } catch (const std::exception &e) {
+        return internalError(QStringLiteral("kimlik"), e.what());
+    }
+    if (caller) {
+        if (origin.throttle)
+            origin.throttle->succeeded(origin.address, given.user);
+        return *caller;
+    }
+    const auto delay = origin.throttle ? origin.throttle->failed(origin.address, given.user)
+                                       : std::chrono::milliseconds(0);
+    logLine("hatalı şifre: adres " + escapeForLog(origin.address) + " kullanıcı " + escapeForLog(given.user) +
+            (delay.count() > 0 ? " bekleme " + QByteArray::number(qint64(delay.count())) + " ms" : QByteArray()));
+    return CallResult{401, errorBody(QStringLiteral("Kullanıcı adı ya da şifre hatalı."))};
+}
+
+} // namespace
+
+CallResult dispatchCall(const MethodTable &table, store::Store &store, const ServerSettings &settings,
+                        const QString &method, const QByteArray &body, const CallOrigin &origin,
+                        const std::function<void(const QString &)> &beforeHandler)
+{
+    const wire::MethodInfo *info = wire::findMethod(method);
+    const Handler *handler = table.find(method);
+    if (!info || !handler)
+        return {404, errorBody(QStringLiteral("Bilinmeyen sunucu yöntemi: %1").arg(method))};
+
+    const AccessRule &rule = accessRule(method);
+    std::optional<Caller> caller;
+    if (!rule.open) {
+        auto checked = checkCredentials(store, origin);
+        if (auto *refused = std::get_if<CallResult>(&checked))
+            return *refused;
+        caller = std::get<Caller>(checked);
+    }
+
+    std::vector<Value> in;
+    try {
+        in = decodeInputs(*info, body);
+    } catch (const BadRequest &e) {
+        return {400, errorBody(QString::fromStdString(e.what()))};
+    }
+    if (caller && !rule.targets.isEmpty()) {
+        std::optional<Refusal> refusal;
+        try {
+            store.read([&](QSqlDatabase &db) { refusal = authorise(db, rule, *caller, in); });
+        } catch (const std::exception &e) {
+            return internalError(method, e.what());
+        }
+        if (refusal)
+            return {refusal->status, errorBody(refusal->message)};
+    }
+    QString overQuota;
+    const bool counted = rule.quota && origin.quota;
+    if (counted && !origin.quota->allows(origin.address, &overQuota))
+        return {429, errorBody(overQuota)};
+    CallResult result = run(*info, *handler, store, settings, std::move(in), caller, beforeHandler);
+    if (counted && result.status == 200)
+        origin.quota->count(origin.address); // refused input stored nothing
+    return result;
+}
+
 CallResult dispatchCall(const MethodTable &table, store::Store &store, const ServerSettings &settings,
                         const QString &method, const QByteArray &body,
                         const std::function<void(const QString &)> &beforeHandler)
@@ -284,46 +452,13 @@ CallResult dispatchCall(const MethodTable &table, store::Store &store, const Ser
     const Handler *handler = table.find(method);
     if (!info || !handler)
         return {404, errorBody(QStringLiteral("Bilinmeyen sunucu yöntemi: %1").arg(method))};
-
     std::vector<Value> in;
     try {
-        QJsonObject request;
-        try {
-            request = wire::parseObject(body);
-        } catch (const wire::DecodeError &e) {
-            throw BadRequest(QStringLiteral("İstek çözülemedi: %1").arg(e.message()));
-        }
-        const QJsonValue params = request.value(QStringLiteral("_parameters"));
-        if (!params.isArray())
-            throw BadRequest(QStringLiteral("İstekte _parameters dizisi yok."));
-        const QJsonArray array = params.toArray();
-        if (array.size() != info->in.size())
-            throw BadRequest(QStringLiteral("%1 %2 parametre bekler, %3 geldi.")
-                                 .arg(method)
-                                 .arg(info->in.size())
-                                 .arg(array.size()));
-        in.reserve(size_t(array.size()));
-        for (int i = 0; i < array.size(); ++i)
-            in.push_back(decodeParameter(info->in[i], array[i], i));
+        in = decodeInputs(*info, body);
     } catch (const BadRequest &e) {
         return {400, errorBody(QString::fromStdString(e.what()))};
     }
-
-    try {
-        if (beforeHandler)
-            beforeHandler(method);
-        Call call(*info, store, settings, std::move(in));
-        Reply reply(*info);
-        (*handler)(call, reply);
-        QList<QByteArray> entries;
-        for (const Value *v : reply.values())
-            entries.append(v->toJson());
-        return {200, wire::resultToJsonBytes(entries)};
-    } catch (const std::exception &e) {
-        return {500, errorBody(QString::fromStdString(e.what()))};
-    } catch (...) {
-        return {500, errorBody(QStringLiteral("Sunucuda beklenmeyen hata."))};
-    }
+    return run(*info, *handler, store, settings, std::move(in), std::nullopt, beforeHandler);
 }
 
 } // namespace methods

@@ -30,6 +30,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "access.h"
+#include "writequota.h"
 #include "methods.h"
 
 namespace store {
@@ -97,6 +99,10 @@ public:
 
     const wire::MethodInfo &info() const { return m_info; }
     store::Store &store() const { return m_store; }
+    // The user whose credentials came with the call (null for calls open before login
+    // and in-process calls).
+    const Caller *caller() const { return m_caller ? &*m_caller : nullptr; }
+    void setCaller(const Caller &caller) { m_caller = caller; }
     const ServerSettings &settings() const { return m_settings; }
 
     qint32 integer(int i) const { return qint32(m_in.at(size_t(i)).integerValue()); }
@@ -111,6 +117,7 @@ private:
     store::Store &m_store;
     const ServerSettings &m_settings;
     std::vector<Value> m_in;
+    std::optional<Caller> m_caller;
 };
 
 class Reply {
@@ -158,9 +165,26 @@ struct CallResult {
     QByteArray body;  // JSON
 };
 
-// Decodes `body` for `method`, runs the handler and encodes the answer (or the error).
-// `beforeHandler` (optional) runs after the request has been accepted and before the
-// handler; a throw from it fails the call like a handler's would.
+// Where a call came from: the credentials it carried (if any) and the client's address.
+struct CallOrigin {
+    std::optional<Credentials> credentials;
+    QString address;
+    LoginThrottle *throttle = nullptr; // failed password checks slow down; none: no throttle
+    WriteQuota *quota = nullptr;       // writes of strangers are limited per address; none: no limit
+};
+
+// Decodes `body` for `method`, checks the caller against the method's access rule, runs
+// the handler and encodes the answer (or the error): 401 without valid credentials, 429
+// while failed checks make the address or user wait or the address is over its write
+// quota, 403 for another's account. A
+// failure other than a MethodError answers a general message with an error number; the
+// detail goes to the log under that number. `beforeHandler` (optional) runs after the
+// request has been accepted and before the handler; a throw from it fails the call like
+// a handler's would.
+CallResult dispatchCall(const MethodTable &table, store::Store &store, const ServerSettings &settings,
+                        const QString &method, const QByteArray &body, const CallOrigin &origin,
+                        const std::function<void(const QString &method)> &beforeHandler = {});
+// The same for a trusted caller in the same process (benchmarks): no access checks.
 CallResult dispatchCall(const MethodTable &table, store::Store &store, const ServerSettings &settings,
                         const QString &method, const QByteArray &body,
                         const std::function<void(const QString &method)> &beforeHandler = {});

@@ -6,6 +6,7 @@
 #include "outbox.h"
 #include "sqlquery.h"
 #include "store.h"
+#include "writequota.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -16,24 +17,19 @@ using store::SqlQuery;
 
 namespace {
 
-// The card of the account of a user: by user number when `sirano` is positive, else of
-// the user the computer identifier belongs to. Unknown: a null record.
+// The card of the account of the calling user, with what the mail windows read and no
+// more: by user number when `sirano` is positive, else of the user the computer
+// identifier belongs to (the access rules let both name the caller alone). Unknown: a
+// null record.
 void mobilCariBilgisiGetir(Call &call, Reply &reply)
 {
     const int sirano = call.integer(0);
     const QString computer = call.text(1);
     std::shared_ptr<TMobilCariBilgisi> card;
     call.store().read([&](QSqlDatabase &db) {
-        SqlQuery q(db, QStringLiteral(
-                           "SELECT c.il, c.fax1, COALESCE(sa.mail, ''), COALESCE(sa.adi, ''), c.cariadi, c.email, "
-                           "c.vergidairesi, c.yetkili, c.altgrup, c.tel2, k.sifre, c.gsm, c.tel1, c.adres2, "
-                           "COALESCE((SELECT SUM(h.borc) FROM cari_hareketler h WHERE h.carino = c.carino), 0), "
-                           "COALESCE((SELECT SUM(h.alacak) FROM cari_hareketler h WHERE h.carino = c.carino), 0), "
-                           "c.adres1, c.ulke, c.anagrup, c.carino, c.vergino, k.mail, c.ozelkod, k.adi, "
-                           "COALESCE(sa.telefon, ''), c.carikod, c.fax2, c.ilce, "
-                           "COALESCE((SELECT MIN(b.bilgisayarid) FROM bilgisayarlar b WHERE b.sirano = k.sirano), '') "
-                           "FROM kullanicilar k JOIN cariler c ON c.carino = k.carino "
-                           "LEFT JOIN saticilar sa ON sa.saticino = c.saticino WHERE ") +
+        SqlQuery q(db, QStringLiteral("SELECT c.cariadi, c.adres1, c.adres2, c.ilce, c.il, c.tel1, c.fax1, "
+                                      "c.vergidairesi, c.vergino, c.yetkili, k.adi, k.sifre, k.mail "
+                                      "FROM kullanicilar k JOIN cariler c ON c.carino = k.carino WHERE ") +
                            (sirano > 0 ? QStringLiteral("k.sirano = ?")
                                        : QStringLiteral("k.sirano = (SELECT b.sirano FROM bilgisayarlar b "
                                                         "WHERE b.bilgisayarid = ?)")));
@@ -45,36 +41,19 @@ void mobilCariBilgisiGetir(Call &call, Reply &reply)
         if (!q.next())
             return;
         card = std::make_shared<TMobilCariBilgisi>();
-        card->SetBILGISAYARID(sirano > 0 ? q.toString(28) : computer);
-        card->SetSEHIR(q.toString(0));
-        card->SetFAX1(q.toString(1));
-        card->SetSATICIMAIL(q.toString(2));
-        card->SetSATICIADI(q.toString(3));
-        card->SetCARIADI(q.toString(4));
-        card->SetEMAIL(q.toString(5));
-        card->SetVERGIDAIRESI(q.toString(6));
-        card->SetYETKILI(q.toString(7));
-        card->SetAltGrup(q.toString(8));
-        card->SetTEL2(q.toString(9));
-        card->SetSIFRE(q.toString(10));
-        card->SetGSM(q.toString(11));
-        card->SetTEL1(q.toString(12));
-        card->SetADRES2(q.toString(13));
-        card->SetTLBORC(q.toDouble(14));
-        card->SetTLALACAK(q.toDouble(15));
-        card->SetADRES1(q.toString(16));
-        card->SetULKE(q.toString(17));
-        card->SetAnaGrup(q.toString(18));
-        card->SetCARINO(q.toInt(19));
-        card->SetTLBAKIYE(q.toDouble(14) - q.toDouble(15));
-        card->SetVERGINO(q.toString(20));
-        card->SetMAIL(q.toString(21));
-        card->SetOzelKod(q.toString(22));
-        card->SetKULLANICIADI(q.toString(23));
-        card->SetSATICITELEFON(q.toString(24));
-        card->SetCARIKOD(q.toString(25));
-        card->SetFAX2(q.toString(26));
-        card->SetILCE(q.toString(27));
+        card->SetCARIADI(q.toString(0));
+        card->SetADRES1(q.toString(1));
+        card->SetADRES2(q.toString(2));
+        card->SetILCE(q.toString(3));
+        card->SetSEHIR(q.toString(4));
+        card->SetTEL1(q.toString(5));
+        card->SetFAX1(q.toString(6));
+        card->SetVERGIDAIRESI(q.toString(7));
+        card->SetVERGINO(q.toString(8));
+        card->SetYETKILI(q.toString(9));
+        card->SetKULLANICIADI(q.toString(10));
+        card->SetSIFRE(q.toString(11));
+        card->SetMAIL(q.toString(12));
     });
     reply.setResult(Value::record(wire::ValueKind::MobilCariBilgisi, std::move(card)));
 }
@@ -147,6 +126,7 @@ Handler storeMail(const QString &kind)
         const int count = plain ? mailer::FieldCount : mailer::Konu;
         int number = 0;
         call.store().write([&](QSqlDatabase &db) {
+            requireOutboxRoom(db);
             QString columns = QStringLiteral("tarih, tur, durum, sonraki");
             QString marks = QStringLiteral("?, ?, 0, ?");
             for (int i = 0; i < count; ++i) {

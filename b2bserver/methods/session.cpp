@@ -10,7 +10,7 @@ namespace methods {
 
 using store::SqlQuery;
 
-SessionUser checkSession(QSqlDatabase &db, const TSonucBilgisi *record, int account)
+SessionUser checkSession(QSqlDatabase &db, const TSonucBilgisi *record, std::optional<int> account)
 {
     if (!record)
         throw MethodError(QStringLiteral("Oturum bilgisi gönderilmedi."));
@@ -25,7 +25,9 @@ SessionUser checkSession(QSqlDatabase &db, const TSonucBilgisi *record, int acco
         throw MethodError(QStringLiteral("Kullanıcı hesabınız pasif durumda."));
     if (q.toString(4) != record->SIFRE() || user.sirano != record->Sirano())
         throw MethodError(QStringLiteral("Oturum bilgisi geçersiz, lütfen yeniden giriş yapın."));
-    const int target = account < 0 ? record->CARINO() : account;
+    const int target = account.value_or(record->CARINO());
+    if (target < 0)
+        throw MethodError(QStringLiteral("Geçersiz cari numarası."));
     if (user.isStaff()) {
         SqlQuery exists(db, QStringLiteral("SELECT COUNT(*) FROM cariler WHERE carino = ?"));
         if (target != 0 && exists.bind(target).scalar().toInt() == 0)

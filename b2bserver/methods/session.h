@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 class TSonucBilgisi;
 
 namespace methods {
@@ -18,7 +20,7 @@ struct SessionUser {
 // Accepts the record when its computer identifier is known, the user is active, the
 // password matches and the account it acts for is one the user may act for (staff any,
 // customers only their own). `account` is the account the call touches (the record's
-// CARINO when negative). Throws MethodError with the reason otherwise.
-SessionUser checkSession(QSqlDatabase &db, const TSonucBilgisi *record, int account = -1);
+// CARINO when not given). Throws MethodError with the reason otherwise.
+SessionUser checkSession(QSqlDatabase &db, const TSonucBilgisi *record, std::optional<int> account = std::nullopt);
 
 } // namespace methods

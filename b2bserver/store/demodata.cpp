@@ -8,6 +8,7 @@
 #include "store.h"
 
 #include <QDate>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSet>
 #include <QStringList>
@@ -56,6 +57,27 @@ public:
 private:
     quint64 m_state;
 };
+
+// A login password: 8 characters from the system's random source (upper case, as the
+// login box types them; no look-alike characters), so that knowing the seed does not
+// give the passwords.
+QString randomPassword()
+{
+    static const char chars[] = "ABCDEFGHJKLMNPRSTUVWXYZ23456789";
+    QString s;
+    for (int i = 0; i < 8; ++i)
+        s.append(QLatin1Char(chars[QRandomGenerator::system()->bounded(int(sizeof(chars) - 1))]));
+    return s;
+}
+
+// The same in place of a password the seeded generator drew with four digits: the four
+// draws are used up all the same, so the rest of the data stays what the seed gives.
+QString demoPassword(Rng &rng)
+{
+    for (int i = 0; i < 4; ++i)
+        rng.next();
+    return randomPassword();
+}
 
 // Dates are anchored to a fixed day so that a seed always gives the same rows.
 const QDate baseDate(2026, 11, 30);
@@ -366,7 +388,7 @@ void insertUsers(QSqlDatabase &db, Rng &rng, const std::vector<Account> &account
     } staff[] = {{1, "MURAT", 2}, {2, "SELIN", 1}, {3, "EMRE", 1}, {4, "ZEYNEP", 2}};
     for (const auto &st : staff) {
         const int account = accounts.empty() ? 0 : accounts[size_t(st.sirano - 1) % accounts.size()].carino;
-        users.add({st.sirano, QString::fromLatin1(st.name), rng.digits(4),
+        users.add({st.sirano, QString::fromLatin1(st.name), demoPassword(rng),
                    QString(QString::fromLatin1(st.name).toLower() + QStringLiteral("@korveloto.example")), st.kind, 1,
                    account ? QVariant(account) : QVariant(QMetaType(QMetaType::Int)), st.sirano});
         addComputer(st.sirano, QString::fromLatin1(st.name));
@@ -378,14 +400,14 @@ void insertUsers(QSqlDatabase &db, Rng &rng, const std::vector<Account> &account
         const Account &a = accounts[i];
         const int kind = i % 10 == 3 ? 3 : i % 10 == 7 ? 4 : 0;
         const QString name = QStringLiteral("BAYI%1").arg(a.carino);
-        users.add({++sirano, name, rng.digits(4), QStringLiteral("bayi%1@cari.example").arg(a.carino), kind, 1,
+        users.add({++sirano, name, demoPassword(rng), QStringLiteral("bayi%1@cari.example").arg(a.carino), kind, 1,
                    a.carino, a.rep});
         addComputer(sirano, name);
     }
     // A user whose access was withdrawn, to show the refusal.
     if (!accounts.empty()) {
-        users.add({++sirano, QStringLiteral("ESKIBAYI"), QStringLiteral("0000"), QString(), 0, 0,
-                   accounts.front().carino, accounts.front().rep});
+        users.add({++sirano, QStringLiteral("ESKIBAYI"), randomPassword(), QString(), 0, 0, accounts.front().carino,
+                   accounts.front().rep});
         addComputer(sirano, QStringLiteral("ESKIBAYI"));
     }
     users.flush();
@@ -766,6 +788,36 @@ QList<DemoUser> listUsers(Store &store, int limit)
             users.append({q.toInt(0), q.toString(1), q.toString(2), q.toInt(3), q.toInt(4), q.toString(5)});
     });
     return users;
+}
+
+DemoUser bindDemoLogin(Store &store, const QString &computerId)
+{
+    if (computerId.trimmed().isEmpty())
+        throw StoreError(QStringLiteral("Bilgisayar kimliği boş olamaz."));
+    auto current = [&](QSqlDatabase &db) {
+        SqlQuery q(db, QStringLiteral("SELECT k.sirano, k.adi, k.sifre, k.musteritipi, COALESCE(k.carino, 0) "
+                                      "FROM bilgisayarlar b JOIN kullanicilar k ON k.sirano = b.sirano "
+                                      "WHERE b.bilgisayarid = ? AND k.aktif = 1"));
+        q.bind(computerId).exec();
+        return q.next() ? DemoUser{q.toInt(0), q.toString(1), q.toString(2), q.toInt(3), q.toInt(4), computerId}
+                        : DemoUser{};
+    };
+    DemoUser user;
+    store.read([&](QSqlDatabase &db) { user = current(db); });
+    if (user.sirano != 0)
+        return user;
+    QString name;
+    store.read([&](QSqlDatabase &db) {
+        name = SqlQuery(db, QStringLiteral("SELECT adi FROM kullanicilar WHERE aktif = 1 AND musteritipi = 0 "
+                                           "AND carino IS NOT NULL ORDER BY sirano LIMIT 1"))
+                   .scalar()
+                   .toString();
+    });
+    if (name.isEmpty())
+        throw StoreError(QStringLiteral("Bağlanacak örnek müşteri kullanıcısı yok."));
+    registerComputer(store, computerId, name);
+    store.read([&](QSqlDatabase &db) { user = current(db); });
+    return user;
 }
 
 void registerComputer(Store &store, const QString &computerId, const QString &userName)

@@ -30,6 +30,11 @@ void fillDemoData(Store &store, const DemoOptions &options);
 // The users of the store with their first registered computer, staff first.
 QList<DemoUser> listUsers(Store &store, int limit);
 
+// The login of the computer `computerId`: its user when it is registered to an active
+// one, otherwise the first plain customer, to whom it is registered now. Throws
+// StoreError when there is none.
+DemoUser bindDemoLogin(Store &store, const QString &computerId);
+
 // Maps a computer identifier to the user with this login name (replacing an earlier
 // mapping of the identifier). Throws StoreError when there is no such user.
 void registerComputer(Store &store, const QString &computerId, const QString &userName);

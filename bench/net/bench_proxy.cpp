@@ -126,6 +126,14 @@ int main(int argc, char *argv[])
     platform::TSQLConnection main;
     main.SetHostName(QStringLiteral("127.0.0.1"));
     main.SetPort(QString::number(port));
+    {
+        // The login, as the client's: the session record gives name and password.
+        auto connection = main.Clone();
+        connection->Open();
+        TServerMethods1Client proxy(connection.get());
+        const auto record = proxy.BuyukGetir(QStringLiteral("BENCH-PC"));
+        main.SetAuthentication(record->ADI(), record->SIFRE());
+    }
 
     report("AcilisReklamAdet, 1 client", run(main, 1, calls, [](TServerMethods1Client &p) { p.AcilisReklamAdet(); }));
     report("AcilisReklamAdet, 32 clients on their own clones",

@@ -4,11 +4,9 @@
 //   bench_server_calls [calls-per-client=3000] [method=KayanYaziGetir]
 //   KORVEL_BENCH_NAGLE=1  clients leave Nagle on (as a client without TCP_NODELAY)
 //   KORVEL_BENCH_SERVER_LOG=file  keep the server's per-request log
-#include <QCoreApplication>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "benchserver.h"
 
-#include <httplib.h>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <atomic>
@@ -35,6 +33,8 @@ double percentile(std::vector<double> &v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
+std::string g_user, g_password; // the login every call carries
+
 Run runClients(int port, int clients, int calls, const std::string &path, const std::string &body)
 {
     std::vector<std::vector<double>> perClient(static_cast<size_t>(clients));
@@ -45,6 +45,7 @@ Run runClients(int port, int clients, int calls, const std::string &path, const 
         threads.emplace_back([&, c] {
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
+            client.set_basic_auth(g_user, g_password);
             client.set_tcp_nodelay(!qEnvironmentVariableIsSet("KORVEL_BENCH_NAGLE"));  // headers and body go out as separate writes
             auto &lat = perClient[size_t(c)];
             lat.reserve(size_t(calls));
@@ -91,23 +92,15 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     QProcess server;
-    server.setStandardErrorFile(qEnvironmentVariable("KORVEL_BENCH_SERVER_LOG", QProcess::nullDevice()));  // per-request log
-    server.start(QStringLiteral(KORVEL_SERVER_BIN),
-                 {QStringLiteral("--db"), dir.filePath(QStringLiteral("bench.sqlite")), QStringLiteral("--port"),
-                  QStringLiteral("0"), QStringLiteral("--web-port"), QStringLiteral("0"), QStringLiteral("--demo"),
-                  QStringLiteral("--demo-stock"), QStringLiteral("2000")});
-    int port = 0;
-    while (server.waitForReadyRead(30000)) {
-        const QList<QByteArray> words = server.readLine().simplified().split(' ');
-        if (words.size() >= 3 && words[0] == "ready") {
-            port = words[1].toInt();
-            break;
-        }
-    }
+    // KORVEL_BENCH_SERVER_LOG keeps the per-request log.
+    const int port = benchserver::start(server, dir, 2000, qEnvironmentVariable("KORVEL_BENCH_SERVER_LOG"));
     if (port <= 0) {
         std::fprintf(stderr, "server did not start\n");
         return 1;
     }
+    const benchserver::Login login = benchserver::demoLogin(port);
+    g_user = login.user;
+    g_password = login.password;
 
     const std::string path = "/datasnap/rest/TServerMethods1/%22" + method.toStdString() + "%22";
     const std::string body = R"({"_parameters":[]})";

@@ -223,12 +223,23 @@ void TSQLConnection::SetParam(const QString &name, const QString &value)
     d->setParam(name, value);
 }
 
+void TSQLConnection::SetAuthentication(const QString &user, const QString &password)
+{
+    {
+        QMutexLocker lock(&m_paramsLock);
+        d->setParam(dsparams::DSAuthenticationUser, user);
+        d->setParam(dsparams::DSAuthenticationPassword, password);
+    }
+    if (d->client)
+        d->client->set_basic_auth(user.toStdString(), password.toStdString());
+}
+
 void TSQLConnection::Open()
 {
     if (d->client)
         return;
 
-    QString driver, protocol, context, host, portText, filters;
+    QString driver, protocol, context, host, portText, filters, user, password;
     {
         QMutexLocker lock(&m_paramsLock);
         driver = d->driver;
@@ -237,6 +248,8 @@ void TSQLConnection::Open()
         host = d->param(dsparams::HostName).trimmed();
         portText = d->param(dsparams::Port).trimmed();
         filters = d->param(dsparams::Filters).trimmed();
+        user = d->param(dsparams::DSAuthenticationUser);
+        password = d->param(dsparams::DSAuthenticationPassword);
     }
 
     if (driver.compare(DataSnapDriver, Qt::CaseInsensitive) != 0)
@@ -269,6 +282,8 @@ void TSQLConnection::Open()
     client->set_tcp_nodelay(true);
     client->set_url_encode(false);
     client->set_decompress(true);
+    if (!user.isEmpty())
+        client->set_basic_auth(user.toStdString(), password.toStdString());
 
     auto failure = [&](const QString &reason) {
         return Exception(QStringLiteral("%1 adresindeki sunucuya %2 numaralı porttan bağlanılamadı: %3.")

@@ -14,8 +14,9 @@ namespace platform {
 
 class TDBXCommand;
 
-// A call the server answered with an HTTP error status: 400 malformed request, 404
-// unknown method, 413 request too large, 500 the method failed. The message is the
+// A call the server answered with an HTTP error status: 400 malformed request, 401 no
+// or wrong credentials, 403 another's account, 404 unknown method, 413 request too
+// large, 429 too many failed password checks, 500 the method failed. The message is the
 // server's own where it sent one.
 class RemoteError : public Exception {
 public:
@@ -34,6 +35,9 @@ inline const QString Port = QStringLiteral("Port");
 inline const QString HostName = QStringLiteral("HostName");
 inline const QString DSProxyPort = QStringLiteral("DSProxyPort");
 inline const QString Filters = QStringLiteral("Filters");
+// The logged-in user's name and password; every request carries them (HTTP Basic).
+inline const QString DSAuthenticationUser = QStringLiteral("DSAuthenticationUser");
+inline const QString DSAuthenticationPassword = QStringLiteral("DSAuthenticationPassword");
 } // namespace dsparams
 
 class TSQLConnection : public QObject {
@@ -56,6 +60,9 @@ public:
     void SetHostName(const QString &host) { SetParam(dsparams::HostName, host); }
     QString Port() const { return Param(dsparams::Port); }
     void SetPort(const QString &port) { SetParam(dsparams::Port, port); }
+    // The credentials every request carries (clones take them along).
+    // An open connection sends them from its next request on.
+    void SetAuthentication(const QString &user, const QString &password);
 
     // Connects (5 s time-out) and performs the handshake; a no-op when already open.
     // Throws platform::Exception with a Turkish sentence naming host, port and reason.

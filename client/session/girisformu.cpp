@@ -398,6 +398,9 @@ void Tgirisform::Devamet(const QString &disip)
             // Saved before the AKTIF check: an inactive user's name is remembered too.
             HatirlananlariKaydet();
             if (b.AKTIF() == 1) {
+                // From here on every request of the connection and its clones carries
+                // the user's credentials; the server answers nothing else without them.
+                bagim->SetAuthentication(b.ADI(), b.SIFRE());
                 if ((b.MusteriTipi() == 1 || b.MusteriTipi() == 2) && !CariSec())
                     return;
                 done(QDialog::Accepted);

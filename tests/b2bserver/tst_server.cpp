@@ -3,6 +3,7 @@
 // concurrent clients, fault injection and a clean stop.
 #include "baglantiu.h"
 #include "codec.h"
+#include "demologin.h"
 #include "methodsfixture.h"
 #include "table.h"
 #include "testmain.h"
@@ -60,6 +61,12 @@ QJsonValue recordJson(const wire::Record &record)
     return wire::recordToJson(&record);
 }
 
+// Staff may call every method for every account: the protocol tests are about the wire.
+testsupport::Login staffLogin(int port)
+{
+    return testsupport::demoLogin(port, QStringLiteral("KORVEL-DEMO-MURAT"));
+}
+
 QString errorOf(const Answer &a)
 {
     return QJsonDocument::fromJson(a.body).object().value(QStringLiteral("error")).toString();
@@ -113,6 +120,7 @@ void TestServer::initTestCase()
     QVERIFY(m_server.port() > 0);
     QVERIFY(m_server.webPort() > 0);
     m_client = std::make_unique<httplib::Client>("127.0.0.1", m_server.port());
+    testsupport::addCredentials(*m_client, staffLogin(m_server.port()));
 }
 
 Answer TestServer::call(const QString &method, const QJsonArray &values, const httplib::Headers &headers)
@@ -165,6 +173,7 @@ void TestServer::postgresBackend()
     QVERIFY2(started, qPrintable(error));
     auto sqliteClient = std::move(m_client);
     m_client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
+    testsupport::addCredentials(*m_client, staffLogin(server.port()));
     checkValueKinds();
     m_client = std::move(sqliteClient);
     QCOMPARE(server.stop(), 0);
@@ -384,12 +393,14 @@ void TestServer::concurrentClients()
     QVERIFY(cart.rowCount() > 0);
     const int line = int(cart.intValue(0, cart.indexOf(QStringLiteral("SIRANO"))));
     const int port = m_server.port();
+    const testsupport::Login login = staffLogin(port);
     std::atomic<int> good{0}, bad{0};
     QList<QThread *> threads;
     const int clients = 16, rounds = 15;
     for (int t = 0; t < clients; ++t) {
         threads.append(QThread::create([&, t] {
             httplib::Client client("127.0.0.1", port);
+            testsupport::addCredentials(client, login);
             for (int i = 0; i < rounds; ++i) {
                 const Answer read = post(client, methodPath(QStringLiteral("BuyukGetir")),
                                          params({QStringLiteral("KORVEL-DEMO-BAYI1004")}));
@@ -471,6 +482,7 @@ void TestServer::faultInjection()
     }
 
     httplib::Client client("127.0.0.1", faulty.port());
+    testsupport::addCredentials(client, staffLogin(faulty.port()));
     QElapsedTimer timer;
     timer.start();
     Answer a = post(client, methodPath(QStringLiteral("KayanYaziGetir")), params({}));
@@ -501,8 +513,10 @@ void TestServer::stopsCleanlyWithCallInFlight()
     QVERIFY2(server.start(&error, {QStringLiteral("--fault"), QStringLiteral("delay=700")}), qPrintable(error));
     Answer inFlight;
     const int port = server.port();
+    const testsupport::Login login = staffLogin(port);
     QThread *caller = QThread::create([&] {
         httplib::Client client("127.0.0.1", port);
+        testsupport::addCredentials(client, login);
         inFlight = post(client, methodPath(QStringLiteral("AcilisReklamAdet")), params({}));
     });
     caller->start();

@@ -225,6 +225,9 @@ QByteArray contentDigest(store::Store &s)
             while (q.next()) {
                 ++rows;
                 for (int c = 0; c < q.raw().record().count(); ++c) {
+                    // Passwords come from the system's random source, not from the seed.
+                    if (q.raw().record().fieldName(c) == QLatin1String("sifre"))
+                        continue;
                     const QVariant v = q.value(c);
                     hash.addData(v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8());
                     hash.addData(QByteArrayView("|"));

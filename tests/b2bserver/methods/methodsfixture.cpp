@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <baglantiu.h>
+#include <demologin.h>
 #include <exception.h>
 #include <pgcluster.h>
 #include <proxim.h>
@@ -74,11 +75,15 @@ int Server::stop(int graceMs)
     return m_process.stop(graceMs);
 }
 
-std::unique_ptr<platform::TSQLConnection> Server::connect() const
+std::unique_ptr<platform::TSQLConnection> Server::connect(const QString &user) const
 {
     auto connection = std::make_unique<platform::TSQLConnection>();
     connection->SetHostName(QStringLiteral("127.0.0.1"));
     connection->SetPort(QString::number(m_process.port()));
+    if (!user.isEmpty()) {
+        const testsupport::Login login = testsupport::demoLogin(port(), QStringLiteral("KORVEL-DEMO-") + user);
+        connection->SetAuthentication(login.user, login.password);
+    }
     connection->Open();
     return connection;
 }
@@ -94,7 +99,7 @@ TServerMethods1Client &Server::proxy()
 
 std::unique_ptr<TSonucBilgisi> Server::session(const QString &user) const
 {
-    auto connection = connect();
+    auto connection = connect(QString());
     TServerMethods1Client proxy(connection.get());
     const std::unique_ptr<TSonucBilgisi> record = proxy.BuyukGetir(QStringLiteral("KORVEL-DEMO-") + user);
     return record ? copyOf(*record) : nullptr;

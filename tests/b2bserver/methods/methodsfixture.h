@@ -41,9 +41,12 @@ public:
     int port() const { return m_process.port(); }
     int webPort() const { return m_process.webPort(); }
 
-    // A new, opened connection (each thread of a test uses its own).
-    std::unique_ptr<platform::TSQLConnection> connect() const;
-    // A proxy on a connection of the fixture's own, opened on first use.
+    // A new, opened connection with the credentials of demo user `user` (each thread of a
+    // test uses its own). Empty `user`: no credentials.
+    std::unique_ptr<platform::TSQLConnection> connect(const QString &user = QStringLiteral("MURAT")) const;
+    // A proxy on a connection of the fixture's own, opened on first use. It logs in as
+    // staff, who may act for every account, so that the session records the tests pass
+    // decide what a call may do.
     TServerMethods1Client &proxy();
     // The session record of a demo user, as the login gets it.
     std::unique_ptr<TSonucBilgisi> session(const QString &user) const;

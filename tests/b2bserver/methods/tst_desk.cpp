@@ -188,9 +188,10 @@ private Q_SLOTS:
         QFETCH(QString, representative);
         qint64 size = -1;
         const double from = double(QDate(1899, 12, 30).daysTo(QDate(2026, 1, 1)));
-        const QByteArray pdf = m_proxy->RaporGetir(report, report, m_staff->Sirano(), carino, representative, from,
-                                                   from + 364, size)
-                                   ->data();
+        const auto connection = m_server.connect(staff);
+        TServerMethods1Client proxy(connection.get());
+        const QByteArray pdf =
+            proxy.RaporGetir(report, report, m_staff->Sirano(), carino, representative, from, from + 364, size)->data();
         QVERIFY(pdf.startsWith("%PDF"));
         QCOMPARE(size, qint64(pdf.size()));
     }
@@ -211,7 +212,9 @@ private Q_SLOTS:
         QFETCH(int, user);
         QFETCH(int, carino);
         qint64 size = -1;
-        QVERIFY(!failureOf([&] { m_proxy->RaporGetir(report, report, user, carino, QString(), 46000, 46001, size); })
+        const auto connection = m_server.connect(staff);
+        TServerMethods1Client proxy(connection.get());
+        QVERIFY(!failureOf([&] { proxy.RaporGetir(report, report, user, carino, QString(), 46000, 46001, size); })
                      .isEmpty());
     }
 
@@ -350,19 +353,26 @@ private Q_SLOTS:
         QCOMPARE(scalar(m_server.database(), QStringLiteral("SELECT COUNT(*) FROM mail_kutusu")).toInt(), before);
     }
 
+    // The card holds what the mail windows read, and only the caller's own.
     void accountCardOfAComputer()
     {
-        const std::unique_ptr<TMobilCariBilgisi> card = m_proxy->MobilCariBilgisiGetir(0, m_customer->BILGISAYARID());
+        const auto connection = m_server.connect(customer);
+        TServerMethods1Client proxy(connection.get());
+        const std::unique_ptr<TMobilCariBilgisi> card = proxy.MobilCariBilgisiGetir(0, m_customer->BILGISAYARID());
         QVERIFY(card);
-        QCOMPARE(card->CARINO(), 1001);
         QCOMPARE(card->CARIADI(), m_customer->CariAdi());
         QCOMPARE(card->KULLANICIADI(), m_customer->ADI());
         QCOMPARE(card->SIFRE(), m_customer->SIFRE());
-        QCOMPARE(card->SATICIADI(), m_customer->SaticiAdi());
-        QCOMPARE(card->BILGISAYARID(), m_customer->BILGISAYARID());
-        QCOMPARE(card->TLBAKIYE(), card->TLBORC() - card->TLALACAK());
         QVERIFY(!card->ADRES1().isEmpty() && !card->SEHIR().isEmpty() && !card->ILCE().isEmpty());
-        QVERIFY(!m_proxy->MobilCariBilgisiGetir(0, QStringLiteral("NOBODY-KNOWS-ME")));
+        QCOMPARE(card->CARINO(), 0);
+        QCOMPARE(card->SATICIADI(), QString());
+        QCOMPARE(card->BILGISAYARID(), QString());
+        QVERIFY(!proxy.MobilCariBilgisiGetir(0, QStringLiteral("NOBODY-KNOWS-ME")));
+
+        const auto other = m_server.session(otherCustomer);
+        const QString refused = QStringLiteral("Bu hesaba erişim yetkiniz yok.");
+        QCOMPARE(failureOf([&] { proxy.MobilCariBilgisiGetir(other->Sirano(), QString()); }), refused);
+        QCOMPARE(failureOf([&] { proxy.MobilCariBilgisiGetir(0, other->BILGISAYARID()); }), refused);
     }
 
     // A returned record is the caller's, whatever the proxy is called for next, the same

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <baglantiu.h>
+#include <demologin.h>
 #include <mailtext.h>
 #include <mobilstokunit.h>
 #include <pgcluster.h>
@@ -296,10 +297,14 @@ void MailerTest::twoServersShareOnePostgresOutbox()
     QVERIFY2(!database.isEmpty() && error.isEmpty(), qPrintable(error));
     SmtpSink sink;
     QVERIFY2(sink.start(), qPrintable(sink.errorString()));
-    const QStringList common =
-        QStringList{QStringLiteral("--db"),       database,           QStringLiteral("--port"), QStringLiteral("0"),
-                    QStringLiteral("--web-port"), QStringLiteral("0")} +
-        smtpArguments(sink.port());
+    // The first server fills the empty database with the demo data; the second finds it filled.
+    const QStringList common = QStringList{QStringLiteral("--db"),       database,
+                                           QStringLiteral("--port"),     QStringLiteral("0"),
+                                           QStringLiteral("--web-port"), QStringLiteral("0"),
+                                           QStringLiteral("--demo"),     QStringLiteral("--demo-stock"),
+                                           QStringLiteral("50"),         QStringLiteral("--demo-accounts"),
+                                           QStringLiteral("3")} +
+                               smtpArguments(sink.port());
     testsupport::ChildProcess first, second;
     QVERIFY2(first.start(QStringLiteral(KORVEL_SERVER_BIN), common), qPrintable(first.errorString()));
     QVERIFY2(second.start(QStringLiteral(KORVEL_SERVER_BIN), common), qPrintable(second.errorString()));
@@ -310,23 +315,27 @@ void MailerTest::twoServersShareOnePostgresOutbox()
         connections[i] = std::make_unique<platform::TSQLConnection>();
         connections[i]->SetHostName(QStringLiteral("127.0.0.1"));
         connections[i]->SetPort(QString::number(ports[i]));
+        const testsupport::Login login = testsupport::demoLogin(ports[i], QStringLiteral("KORVEL-DEMO-MURAT"));
+        connections[i]->SetAuthentication(login.user, login.password);
         connections[i]->Open();
         proxies[i] = std::make_unique<TServerMethods1Client>(connections[i].get());
     }
+    // Four to each server: within what one address may send there a minute.
+    const int mails = 8;
     QSet<QString> sent;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < mails; ++i) {
         const QString subject = QStringLiteral("Mail %1").arg(i);
         sendPlain(*proxies[i % 2], subject, {QStringLiteral("satır")});
         sent.insert(subject);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(sink.messages().size(), 20, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(sink.messages().size(), mails, 60000);
     QSet<QString> arrived;
     for (const SinkMessage &m : sink.messages())
         arrived.insert(m.header("Subject"));
     QCOMPARE(arrived, sent);
     QCOMPARE(first.stop(), 0);
     QCOMPARE(second.stop(), 0);
-    QCOMPARE(sink.messages().size(), 20);
+    QCOMPARE(sink.messages().size(), mails);
 }
 
 KORVEL_TEST_MAIN(MailerTest)

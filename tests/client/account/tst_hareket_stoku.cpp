@@ -80,8 +80,9 @@ void TestHareketStoku::initTestCase()
 {
     platform::SetBeepHook([](unsigned) {});
     QVERIFY2(m_server.baslat(), qPrintable(m_server.hata()));
-    QVERIFY(m_server.kullaniciSec(0));
-    m_form = anapencere::ac(0);
+    // Sales staff: only they may switch to another account after login.
+    QVERIFY(m_server.kullaniciSec(1));
+    m_form = anapencere::ac(1);
     QVERIFY(m_form);
     m_carino = m_form->sbilgi->CARINO();
     m_diger = carttest::sorgu(QStringLiteral("SELECT MAX(carino) FROM cariler")).value(0).toInt();

@@ -6,6 +6,7 @@
 #include "modaldialog.h"
 #include "oturum.h"
 #include "seccariu.h"
+#include "sqlconnection.h"
 #include "unit1.h"
 #include "utils.h"
 #include "utilsmachine.h"
@@ -60,6 +61,11 @@ bool sql(const QString &db, const QStringList &statements, QString &error)
 QString kullaniciAdi(int tip)
 {
     return QStringLiteral("KULLANICI%1").arg(tip);
+}
+
+void kimlikVer(TOturum &oturum, int tip)
+{
+    oturum.Baglanti().SetAuthentication(kullaniciAdi(tip), sifre(tip));
 }
 
 bool Sunucu::baslat(const QStringList &faults, const QStringList &secenekler, int hazirMs)

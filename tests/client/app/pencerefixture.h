@@ -10,6 +10,7 @@
 #include <memory>
 
 class TForm1;
+class TOturum;
 
 namespace anapencere {
 
@@ -59,5 +60,8 @@ bool acilisiBekle(TForm1 &form);
 
 // Name and password of the fixture's user of a kind.
 QString kullaniciAdi(int tip);
+// Gives the session's connection the name and password of the user of kind `tip`, as an
+// accepted login does, for tests that call the server without opening the main window.
+void kimlikVer(TOturum &oturum, int tip);
 
 } // namespace anapencere

@@ -1,6 +1,7 @@
 // The connection opener against the real server: refused connections, a closed port,
 // and a caller on a background thread; and the server-call helper built on it.
 #include "childprocess.h"
+#include "demologin.h"
 #include "dialogs.h"
 #include "exception.h"
 #include "modaldialog.h"
@@ -201,6 +202,8 @@ void TestBaglantiAc::serverCallClosesAfterAnyEnd()
     platform::TSQLConnection c;
     c.SetHostName(QStringLiteral("127.0.0.1"));
     c.SetPort(QString::number(server.port()));
+    const testsupport::Login login = testsupport::demoLogin(server.port(), QStringLiteral("KORVEL-DEMO-MURAT"));
+    c.SetAuthentication(login.user, login.password);
 
     int kinds = -1;
     QVERIFY(

@@ -119,7 +119,9 @@ std::unique_ptr<TOturum> TestAcilisReklam::oturum()
 {
     // Another case's server may have moved the port setting.
     SetSunucuPortu(QString::number(m_server.port()));
-    return std::make_unique<TOturum>();
+    auto o = std::make_unique<TOturum>();
+    anapencere::kimlikVer(*o, 0);
+    return o;
 }
 
 void TestAcilisReklam::browsesTheAdvertisements()
@@ -228,6 +230,7 @@ void TestAcilisReklam::loadsInFlight()
     QVERIFY2(slow.baslat({QStringLiteral("delay=400")}), qPrintable(slow.hata()));
     ModalIzleyici izleyici; // a message would be answered and kept
     TOturum o;
+    anapencere::kimlikVer(o, 0);
     auto w = pencere(o);
     QVERIFY(w);
     gosteriyor(*w, 1, 5);

@@ -1,5 +1,7 @@
 #include "netfixture.h"
 
+#include <demologin.h>
+
 #include <QMutexLocker>
 #include <chrono>
 #include <httplib.h>
@@ -62,7 +64,10 @@ void B2BServer::stop()
 
 std::unique_ptr<platform::TSQLConnection> B2BServer::connection() const
 {
-    return loopbackConnection(port());
+    auto connection = loopbackConnection(port());
+    const testsupport::Login login = testsupport::demoLogin(port(), knownComputer());
+    connection->SetAuthentication(login.user, login.password);
+    return connection;
 }
 
 std::unique_ptr<platform::TSQLConnection> loopbackConnection(int port)

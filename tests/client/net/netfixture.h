@@ -34,7 +34,7 @@ public:
     QString errorString() const { return m_error; }
     int port() const { return m_process.port(); }
     int webPort() const { return m_process.webPort(); }
-    // A closed connection to this server.
+    // A closed connection to this server with the login of knownComputer().
     std::unique_ptr<platform::TSQLConnection> connection() const;
 
     // A computer identifier that --register-computer mapped to a demo customer user.

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <atomic>
 #include <dbxcommand.h>
+#include <demologin.h>
 #include <exception.h>
 #include <sqlconnection.h>
 #include <testmain.h>
@@ -151,7 +152,7 @@ private Q_SLOTS:
         QVERIFY2(refusing.start(QString::fromUtf8(KORVEL_SERVER_BIN),
                                 {QStringLiteral("--fault"), QStringLiteral("refuse=2")}),
                  qPrintable(refusing.errorString()));
-        auto connection = refusing.connection();
+        auto connection = nettest::loopbackConnection(refusing.port());
         for (int attempt = 1; attempt <= 2; ++attempt) {
             const QString message = openFailure(*connection);
             QVERIFY2(!message.isEmpty(), qPrintable(QStringLiteral("attempt %1 opened").arg(attempt)));
@@ -169,6 +170,8 @@ private Q_SLOTS:
         source.SetPort(QString::number(m_server.port()));
         source.SetParam(QStringLiteral("DSProxyPort"), QStringLiteral("8191"));
         source.SetLoginPrompt(true);
+        const testsupport::Login login = testsupport::demoLogin(m_server.port(), nettest::B2BServer::knownComputer());
+        source.SetAuthentication(login.user, login.password);
         source.Open();
 
         std::unique_ptr<TSQLConnection> clone = source.Clone();
@@ -178,16 +181,35 @@ private Q_SLOTS:
         QCOMPARE(clone->LoginPrompt(), true);
         for (const QString &name :
              {QStringLiteral("HostName"), QStringLiteral("Port"), QStringLiteral("DSProxyPort"),
-              QStringLiteral("CommunicationProtocol"), QStringLiteral("DatasnapContext"), QStringLiteral("Filters")})
+              QStringLiteral("CommunicationProtocol"), QStringLiteral("DatasnapContext"), QStringLiteral("Filters"),
+              QStringLiteral("DSAuthenticationUser"), QStringLiteral("DSAuthenticationPassword")})
             QCOMPARE(clone->Param(name), source.Param(name));
 
         clone->Open();
         source.Close();
         QVERIFY(clone->Connected());
-        // The clone's own socket still serves calls after the source closed.
+        // The clone's own socket still serves calls after the source closed, with the
+        // source's credentials.
         auto command = clone->CreateCommand();
         command->SetCommandType(QStringLiteral("DataSnap.ServerMethod"));
         command->SetText(QStringLiteral("TServerMethods1.AcilisReklamAdet"));
+        command->ExecuteUpdate();
+        QVERIFY(command->Parameter(0).GetInt32() >= 0);
+
+        // Without credentials the server refuses; given to the open connection, they
+        // count from its next request on.
+        clone->SetAuthentication(QString(), QString());
+        clone->Close();
+        clone->Open();
+        int status = 0;
+        try {
+            command->ExecuteUpdate();
+        } catch (const platform::RemoteError &e) {
+            status = e.Status();
+            QVERIFY(!e.Message().isEmpty());
+        }
+        QCOMPARE(status, 401);
+        clone->SetAuthentication(login.user, login.password);
         command->ExecuteUpdate();
         QVERIFY(command->Parameter(0).GetInt32() >= 0);
 

@@ -650,8 +650,10 @@ private Q_SLOTS:
 
     void everyMethodIsAnsweredByTheRealServer()
     {
-        // Each answer decodes as the proxy reads it, or the method itself refused (500);
-        // never an unknown method, a parameter mismatch or an undecodable answer.
+        // Each answer decodes as the proxy reads it, or the method itself (500) or the
+        // access rules (403: the sweep's customer asks for a staff report and another
+        // user's card) refused; never an unknown method, a parameter mismatch or an
+        // undecodable answer.
         if (QString::fromUtf8(KORVEL_SERVER_BIN).isEmpty())
             QSKIP("the substitute server is not part of this build");
         nettest::B2BServer server;
@@ -671,7 +673,7 @@ private Q_SLOTS:
             catalogue.insert(m.name);
             QString message;
             const int status = statusOf([&] { sweepCalls().value(m.name)(proxy, context); }, &message);
-            QVERIFY2(status == -1 || status == 500,
+            QVERIFY2(status == -1 || status == 500 || status == 403,
                      qPrintable(QStringLiteral("%1: %2 %3").arg(m.name).arg(status).arg(message)));
             if (!connection->Connected())
                 connection->Open();
