@@ -121,6 +121,13 @@ int main(int argc, char *argv[])
         pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
         http::B2BServer server(store, table, settings, faults, options.threads, options.maxPerAddress);
         server.setInstaller(options.installer);
+        if (!options.tlsCertificate.isEmpty()) {
+            QString tlsError;
+            if (!server.setTls(options.tlsCertificate, options.tlsKey, &tlsError)) {
+                say(tlsError);
+                return 1;
+            }
+        }
         if (mail)
             mail->start();
         QString error;
@@ -131,10 +138,11 @@ int main(int argc, char *argv[])
         const http::Ports ports = server.ports();
         std::printf("ready %d %d\n", ports.call, ports.web);
         std::fflush(stdout);
-        say(QStringLiteral("dinleniyor: uzak çağrılar http://%1:%2/datasnap/rest, web http://%1:%3/")
+        say(QStringLiteral("dinleniyor: uzak çağrılar %4://%1:%2/datasnap/rest, web %4://%1:%3/")
                 .arg(options.host)
                 .arg(ports.call)
-                .arg(ports.web));
+                .arg(ports.web)
+                .arg(server.usesTls() ? QStringLiteral("https") : QStringLiteral("http")));
 
         int signal = 0;
         sigwait(&stopSignals, &signal);

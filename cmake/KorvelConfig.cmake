@@ -2,6 +2,13 @@
 # so a fresh build runs against `korvel-b2b-server` on this machine.
 set(KORVEL_SERVER_HOST "127.0.0.1" CACHE STRING "Remote server host (internet)")
 set(KORVEL_SERVER_PORT "9090" CACHE STRING "Remote server port")
+option(KORVEL_SERVER_TLS "The client calls the remote server over https (the server runs with --tls-cert/--tls-key)" OFF)
+set(KORVEL_SERVER_CA_FILE "" CACHE FILEPATH "With KORVEL_SERVER_TLS: PEM file of the authorities the server's certificate is checked against (empty: the system's store)")
+if(KORVEL_SERVER_TLS)
+  set(KORVEL_SERVER_TLS_VALUE true)
+else()
+  set(KORVEL_SERVER_TLS_VALUE false)
+endif()
 set(KORVEL_LAN_HOST "127.0.0.1" CACHE STRING "Remote server host inside the office LAN")
 set(KORVEL_OFFICE_ADDRESS "203.0.113.10" CACHE STRING "External address of the office; clients seen from it use the LAN host")
 set(KORVEL_WEB_SITE_HOST "127.0.0.1:8080" CACHE STRING "Wholesaler web-site host name (menu caption and home page)")

@@ -2,17 +2,19 @@
 
 #include "serverlog.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 namespace http {
 
@@ -35,15 +37,29 @@ QString peerAddress(int sock)
     return QString::fromLatin1(text);
 }
 
+// Ends a TLS session and frees it; best effort on a non-blocking socket.
+void endTls(SSL *tls)
+{
+    if (!tls)
+        return;
+    SSL_shutdown(tls);
+    SSL_free(tls);
+    ERR_clear_error(); // a broken connection's errors must not reach the next one's checks
+}
+
 // Writes a short answer on a socket about to be closed; best effort, never blocks long.
-void answerAndClose(int sock, int status, const char *reason, const QString &message)
+void answerAndClose(int sock, SSL *tls, int status, const char *reason, const QString &message)
 {
     const QByteArray body = "{\"error\":\"" + message.toUtf8() + "\"}";
     const QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
                             "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " +
                             QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
     const QByteArray all = head + body;
-    ::send(sock, all.constData(), size_t(all.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (tls)
+        SSL_write(tls, all.constData(), int(all.size()));
+    else
+        ::send(sock, all.constData(), size_t(all.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    endTls(tls);
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
 }
@@ -52,13 +68,24 @@ void answerAndClose(int sock, int status, const char *reason, const QString &mes
 // socket.
 class ConnectionStream final : public httplib::Stream {
 public:
-    ConnectionStream(int sock, QByteArray buffered) : m_sock(sock), m_data(std::move(buffered)) {}
+    ConnectionStream(int sock, SSL *tls, QByteArray buffered) : m_sock(sock), m_tls(tls), m_data(std::move(buffered)) {}
 
-    bool is_readable() const override { return m_pos < m_data.size() || waitFor(POLLIN, readTimeoutMs); }
+    bool is_readable() const override
+    {
+        return m_pos < m_data.size() || (m_tls && SSL_has_pending(m_tls)) || waitFor(POLLIN, readTimeoutMs);
+    }
     bool is_writable() const override { return waitFor(POLLOUT, writeTimeoutMs); }
 
     ssize_t read(char *ptr, size_t size) override
     {
+        if (m_pos >= m_data.size() && m_tls) {
+            m_data.resize(16 * 1024);
+            const int got = tlsIo([&] { return SSL_read(m_tls, m_data.data(), int(m_data.size())); }, readTimeoutMs);
+            m_data.resize(got > 0 ? got : 0);
+            m_pos = 0;
+            if (got <= 0)
+                return got;
+        }
         if (m_pos >= m_data.size()) {
             if (!waitFor(POLLIN, readTimeoutMs))
                 return -1;
@@ -80,6 +107,8 @@ public:
 
     ssize_t write(const char *ptr, size_t size) override
     {
+        if (m_tls)
+            return tlsIo([&] { return SSL_write(m_tls, ptr, int(std::min<size_t>(size, 1 << 30))); }, writeTimeoutMs);
         if (!is_writable())
             return -1;
         ssize_t n;
@@ -102,6 +131,32 @@ public:
     static constexpr int writeTimeoutMs = 15000;
 
 private:
+    // One TLS read or write on the non-blocking socket, waiting for what it needs; the
+    // bytes moved, 0 at the session's end, -1 on failure or time-out.
+    template <class Io> int tlsIo(Io io, int timeoutMs)
+    {
+        for (;;) {
+            ERR_clear_error(); // SSL_get_error reads this thread's queue: no stale entries
+            const int n = io();
+            if (n > 0)
+                return n;
+            switch (SSL_get_error(m_tls, n)) {
+            case SSL_ERROR_WANT_READ:
+                if (!waitFor(POLLIN, timeoutMs))
+                    return -1;
+                break;
+            case SSL_ERROR_WANT_WRITE:
+                if (!waitFor(POLLOUT, timeoutMs))
+                    return -1;
+                break;
+            case SSL_ERROR_ZERO_RETURN:
+                return 0;
+            default:
+                return -1;
+            }
+        }
+    }
+
     bool waitFor(short events, int timeoutMs) const
     {
         pollfd p{m_sock, events, 0};
@@ -134,6 +189,7 @@ private:
     }
 
     int m_sock;
+    SSL *m_tls;
     QByteArray m_data;
     qsizetype m_pos = 0;
 };
@@ -176,8 +232,10 @@ void GatedHttpServer::shutDownGate()
         m_gate.join();
     m_workers->shutdown();
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const Waiting &w : m_incoming)
+    for (const Waiting &w : m_incoming) {
+        endTls(w.tls);
         ::close(w.sock);
+    }
     m_incoming.clear();
 }
 
@@ -200,24 +258,40 @@ bool GatedHttpServer::process_and_close_socket(socket_t sock)
             if (open == 0)
                 m_perAddress.remove(address);
             methods::logLine("connection of " + methods::escapeForLog(address) + " refused: " + QByteArray::number(open) + " open");
-            answerAndClose(sock, 503, "Service Unavailable",
-                           QStringLiteral("Bu adresten açık bağlantı sayısı sınırda, lütfen biraz sonra tekrar deneyin."));
+            if (m_settings.tls) // no session yet to answer in
+                ::close(sock);
+            else
+                answerAndClose(sock, nullptr, 503, "Service Unavailable",
+                               QStringLiteral("Bu adresten açık bağlantı sayısı sınırda, lütfen biraz sonra tekrar "
+                                              "deneyin."));
             return false;
         }
         ++open;
     }
-    admit(sock, address, QByteArray());
-    return true;
-}
-
-void GatedHttpServer::admit(int sock, const QString &address, QByteArray buffered)
-{
     Waiting w;
     w.sock = sock;
     w.address = address;
-    w.buffer = std::move(buffered);
+    if (m_settings.tls) {
+        // The gate reads without blocking; the workers wait for the socket themselves.
+        ::fcntl(sock, F_SETFL, ::fcntl(sock, F_GETFL) | O_NONBLOCK);
+        w.tls = SSL_new(m_settings.tls->context());
+        if (!w.tls) {
+            closeConnection(w);
+            return false;
+        }
+        SSL_set_fd(w.tls, sock);
+        SSL_set_accept_state(w.tls);
+        w.handshaken = false;
+    }
+    admit(std::move(w));
+    return true;
+}
+
+void GatedHttpServer::admit(Waiting w)
+{
     w.since = std::chrono::steady_clock::now();
     w.started = !w.buffer.isEmpty();
+    w.events = POLLIN;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_incoming.push_back(std::move(w));
@@ -225,11 +299,13 @@ void GatedHttpServer::admit(int sock, const QString &address, QByteArray buffere
     wake();
 }
 
-void GatedHttpServer::closeConnection(int sock, const QString &address)
+void GatedHttpServer::closeConnection(Waiting &w)
 {
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
-    forget(address);
+    endTls(w.tls);
+    w.tls = nullptr;
+    ::shutdown(w.sock, SHUT_RDWR);
+    ::close(w.sock);
+    forget(w.address);
 }
 
 void GatedHttpServer::forget(const QString &address)
@@ -270,6 +346,50 @@ void GatedHttpServer::gateLoop()
     std::vector<Waiting> watched;
     std::vector<pollfd> fds;
     char chunk[16 * 1024];
+    // A TLS connection: the handshake step by step (bounded like a request), then every
+    // decrypted byte there is. False when the connection ended or failed.
+    auto pumpTls = [&chunk](Waiting &w, Clock::time_point now) {
+        auto start = [&] {
+            if (!w.started) {
+                w.started = true;
+                w.since = now;
+            }
+        };
+        auto waitsFor = [&w](int result) {
+            switch (SSL_get_error(w.tls, result)) {
+            case SSL_ERROR_WANT_READ:
+                w.events = POLLIN;
+                return true;
+            case SSL_ERROR_WANT_WRITE:
+                w.events = POLLOUT;
+                return true;
+            default:
+                return false;
+            }
+        };
+        if (!w.handshaken) {
+            start();
+            ERR_clear_error(); // a failed handshake of another connection left its entries
+            const int r = SSL_do_handshake(w.tls);
+            if (r != 1)
+                return waitsFor(r);
+            // Secured; idle again until the request's first byte.
+            w.handshaken = true;
+            w.started = false;
+            w.since = now;
+            w.events = POLLIN;
+        }
+        for (;;) {
+            ERR_clear_error();
+            const int n = SSL_read(w.tls, chunk, int(sizeof(chunk)));
+            if (n <= 0)
+                return waitsFor(n);
+            start();
+            w.buffer.append(chunk, n);
+            if (w.buffer.size() > 4 * 1024 * 1024)
+                return true; // more than any request: the checks below end it
+        }
+    };
     while (!m_stopping) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -279,9 +399,12 @@ void GatedHttpServer::gateLoop()
         }
         // Bytes that came with a kept-alive connection may already make a request.
         fds.assign(1, pollfd{m_wakeFd, POLLIN, 0});
-        for (const Waiting &w : watched)
-            fds.push_back(pollfd{w.sock, POLLIN, 0});
-        const int rc = ::poll(fds.data(), nfds_t(fds.size()), 200);
+        bool pending = false; // a TLS session holds decrypted bytes poll cannot see
+        for (const Waiting &w : watched) {
+            fds.push_back(pollfd{w.sock, w.events, 0});
+            pending = pending || (w.tls && SSL_has_pending(w.tls));
+        }
+        const int rc = ::poll(fds.data(), nfds_t(fds.size()), pending ? 0 : 200);
         if (rc < 0 && errno != EINTR)
             break;
         if (fds[0].revents & POLLIN) {
@@ -294,7 +417,10 @@ void GatedHttpServer::gateLoop()
         for (size_t i = 0; i < watched.size(); ++i) {
             Waiting &w = watched[i];
             bool closed = false;
-            if (fds[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) {
+            if (w.tls) {
+                if ((fds[i + 1].revents & (POLLIN | POLLOUT | POLLHUP | POLLERR)) || SSL_has_pending(w.tls))
+                    closed = !pumpTls(w, now);
+            } else if (fds[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) {
                 const ssize_t got = ::recv(w.sock, chunk, sizeof(chunk), MSG_DONTWAIT);
                 if (got > 0) {
                     // Acknowledge at once: a client that sends head and body in two
@@ -311,49 +437,50 @@ void GatedHttpServer::gateLoop()
                 }
             }
             if (closed) {
-                closeConnection(w.sock, w.address);
+                closeConnection(w);
                 continue;
             }
             bool tooLarge = false;
-            if (w.started && requestComplete(w.buffer, &tooLarge)) {
+            if (w.started && w.handshaken && requestComplete(w.buffer, &tooLarge)) {
                 Waiting ready = std::move(w);
                 m_workers->enqueue([this, ready = std::move(ready)]() mutable { serve(std::move(ready)); });
                 continue;
             }
             if (tooLarge) {
-                answerAndClose(w.sock, 431, "Request Header Fields Too Large",
+                answerAndClose(w.sock, w.tls, 431, "Request Header Fields Too Large",
                                QStringLiteral("İstek başlıkları çok büyük."));
                 forget(w.address);
                 continue;
             }
             if (w.started && now - w.since > m_settings.requestTimeout) {
                 methods::logLine("request of " + methods::escapeForLog(w.address) + " not complete in time");
-                answerAndClose(w.sock, 408, "Request Timeout", QStringLiteral("İstek zamanında tamamlanmadı."));
+                answerAndClose(w.sock, w.tls, 408, "Request Timeout", QStringLiteral("İstek zamanında tamamlanmadı."));
                 forget(w.address);
                 continue;
             }
             if (!w.started && now - w.since > m_settings.idleTimeout) {
-                closeConnection(w.sock, w.address);
+                closeConnection(w);
                 continue;
             }
             still.push_back(std::move(w));
         }
         watched.swap(still);
     }
-    for (const Waiting &w : watched)
-        closeConnection(w.sock, w.address);
+    for (Waiting &w : watched)
+        closeConnection(w);
 }
 
 void GatedHttpServer::serve(Waiting connection)
 {
-    ConnectionStream stream(connection.sock, std::move(connection.buffer));
+    ConnectionStream stream(connection.sock, connection.tls, std::move(connection.buffer));
     bool closed = false;
     const bool ok = process_request(stream, m_stopping.load(), closed, nullptr);
     if (!ok || closed || m_stopping) {
-        closeConnection(connection.sock, connection.address);
+        closeConnection(connection);
         return;
     }
-    admit(connection.sock, connection.address, stream.leftover());
+    connection.buffer = stream.leftover();
+    admit(std::move(connection));
 }
 
 } // namespace http

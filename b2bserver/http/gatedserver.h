@@ -8,17 +8,21 @@
 // Limits: a kept-alive connection idle for `idleTimeout` is closed; a request not
 // complete within `requestTimeout` of its first byte is answered 408 and closed; an
 // address with `maxPerAddress` connections open gets 503 for the next one.
+//
+// With a TLS context every connection is TLS: the gate also drives the handshake
+// (bounded like a request) and reads the decrypted bytes, so TLS adds no waiting thread.
+#include "tlscontext.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
-
-#include <httplib.h>
-
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <httplib.h>
 #include <memory>
 #include <mutex>
+#include <poll.h>
 #include <thread>
 #include <vector>
 
@@ -29,6 +33,7 @@ struct GateSettings {
     std::chrono::milliseconds requestTimeout{10000};
     int maxPerAddress = 128;
     int workers = 8;
+    std::shared_ptr<TlsContext> tls; // none: plain HTTP
 };
 
 class GatedHttpServer : public httplib::Server {
@@ -52,17 +57,20 @@ private:
 
     struct Waiting {
         int sock = -1;
+        SSL *tls = nullptr;     // the connection's TLS session (owned), or none
+        bool handshaken = true; // the TLS handshake is over (always for plain HTTP)
+        short events = POLLIN;  // what the connection waits for
         QString address;
         QByteArray buffer;
         std::chrono::steady_clock::time_point since;        // idle since, or request start
         bool started = false;                               // bytes of a request arrived
     };
-    void admit(int sock, const QString &address, QByteArray buffered);
+    void admit(Waiting connection);
     void gateLoop();
     // True when `buffer` holds a whole request (or enough to let a worker read the rest).
     static bool requestComplete(const QByteArray &buffer, bool *tooLarge);
     void serve(Waiting connection);
-    void closeConnection(int sock, const QString &address);
+    void closeConnection(Waiting &connection);
     void forget(const QString &address); // one connection of the address less
     void wake();
 

@@ -61,6 +61,10 @@ ServerOptions parseOptions(const QStringList &arguments)
             o.clientVersion = toInt(arg, value(), 0, 1000000);
         else if (arg == QLatin1String("--installer"))
             o.installer = value();
+        else if (arg == QLatin1String("--tls-cert"))
+            o.tlsCertificate = value();
+        else if (arg == QLatin1String("--tls-key"))
+            o.tlsKey = value();
         else if (arg == QLatin1String("--fault"))
             o.faults.append(value());
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
@@ -74,6 +78,8 @@ ServerOptions parseOptions(const QStringList &arguments)
             }
         }
     }
+    if (o.tlsCertificate.isEmpty() != o.tlsKey.isEmpty())
+        throw OptionError(QStringLiteral("--tls-cert ve --tls-key birlikte verilmeli."));
     try {
         mailer::validate(o.mail);
     } catch (const mailer::SettingsError &e) {
@@ -85,28 +91,30 @@ ServerOptions parseOptions(const QStringList &arguments)
 QString usageText()
 {
     return QStringLiteral(
-        "Kullanım: korvel-b2b-server [seçenekler]\n"
-        "  --db YOL | postgresql://kullanici@sunucu:port/ad   veritabanı (varsayılan: örnek veritabanı)\n"
-        "  --host ADRES             dinlenecek adres (varsayılan 127.0.0.1)\n"
-        "  --port N                 uzak çağrı portu (varsayılan 9090, 0: boş port)\n"
-        "  --web-port N             web portu (varsayılan 8080, 0: boş port)\n"
-        "  --threads N              aynı anda yanıtlanan istek sayısı (varsayılan 64)\n"
-        "  --max-connections N      bir adresin her portta açık tutabileceği bağlantı sayısı\n"
-        "                           (varsayılan 128; fazlası 503 alır)\n"
-        "  --demo                   veritabanı boşsa örnek verilerle doldur\n"
-        "  --demo-computer KİMLİK   (--demo ile) bu bilgisayarı örnek bir müşteriye bağla ve\n"
-        "                           yalnızca onun giriş bilgilerini yaz\n"
-        "  --demo-stock N           örnek stok sayısı (varsayılan 20000)\n"
-        "  --demo-accounts N        örnek cari sayısı (varsayılan 60)\n"
-        "  --seed S                 örnek veri tohumu (varsayılan 1)\n"
-        "  --register-computer KİMLİK --as KULLANICI   bilgisayar kimliğini kullanıcıya bağla\n"
-        "  --client-version N       beklenen istemci sürümü (varsayılan 2)\n"
-        "  --fault TANIM            test için hata: refuse=N, delay=MS, fail=Yöntem:mesaj,\n"
-        "                           truncate=Yöntem[:BAYT], garble=Yöntem,\n"
-        "                           webstatus=YOL:KOD, webtruncate=YOL[:BAYT] (tekrarlanabilir)\n"
-        "  --installer DOSYA        /exe/KorvelSetup.exe olarak sunulacak kurulum dosyası\n"
-        "                           (imzası DOSYA.sig, korvel-sign ile yapılır)\n")
-        + mailer::usageText();
+               "Kullanım: korvel-b2b-server [seçenekler]\n"
+               "  --db YOL | postgresql://kullanici@sunucu:port/ad   veritabanı (varsayılan: örnek veritabanı)\n"
+               "  --host ADRES             dinlenecek adres (varsayılan 127.0.0.1)\n"
+               "  --port N                 uzak çağrı portu (varsayılan 9090, 0: boş port)\n"
+               "  --web-port N             web portu (varsayılan 8080, 0: boş port)\n"
+               "  --threads N              aynı anda yanıtlanan istek sayısı (varsayılan 64)\n"
+               "  --max-connections N      bir adresin her portta açık tutabileceği bağlantı sayısı\n"
+               "                           (varsayılan 128; fazlası 503 alır)\n"
+               "  --demo                   veritabanı boşsa örnek verilerle doldur\n"
+               "  --demo-computer KİMLİK   (--demo ile) bu bilgisayarı örnek bir müşteriye bağla ve\n"
+               "                           yalnızca onun giriş bilgilerini yaz\n"
+               "  --demo-stock N           örnek stok sayısı (varsayılan 20000)\n"
+               "  --demo-accounts N        örnek cari sayısı (varsayılan 60)\n"
+               "  --seed S                 örnek veri tohumu (varsayılan 1)\n"
+               "  --register-computer KİMLİK --as KULLANICI   bilgisayar kimliğini kullanıcıya bağla\n"
+               "  --client-version N       beklenen istemci sürümü (varsayılan 2)\n"
+               "  --fault TANIM            test için hata: refuse=N, delay=MS, fail=Yöntem:mesaj,\n"
+               "                           truncate=Yöntem[:BAYT], garble=Yöntem,\n"
+               "                           webstatus=YOL:KOD, webtruncate=YOL[:BAYT] (tekrarlanabilir)\n"
+               "  --installer DOSYA        /exe/KorvelSetup.exe olarak sunulacak kurulum dosyası\n"
+               "                           (imzası DOSYA.sig, korvel-sign ile yapılır)\n"
+               "  --tls-cert DOSYA         iki port da TLS ile: sertifika zinciri (PEM)\n"
+               "  --tls-key DOSYA          sertifikanın özel anahtarı (PEM); --tls-cert ile birlikte\n") +
+           mailer::usageText();
 }
 
 } // namespace http

@@ -26,6 +26,7 @@ struct ServerOptions {
     int clientVersion = 2;
     QStringList faults;
     QString installer; // served at /exe/KorvelSetup.exe, its signature beside it
+    QString tlsCertificate, tlsKey; // both ports over TLS when given (PEM files)
     mailer::Settings mail;  // --smtp-* and --outbox
     bool help = false;
 };

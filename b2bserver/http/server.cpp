@@ -145,6 +145,7 @@ struct B2BServer::Impl {
     std::thread callThread, webThread;
     Ports ports;
     QString installer;
+    std::shared_ptr<TlsContext> tls;
 
     Impl(store::Store &s, const methods::MethodTable &t, const methods::ServerSettings &st, const FaultPlan &f,
          int n, int perAddress)
@@ -172,6 +173,7 @@ struct B2BServer::Impl {
         GateSettings gate;
         gate.workers = threads;
         gate.maxPerAddress = maxPerAddress;
+        gate.tls = tls;
         call = std::make_unique<CallHttpServer>(gate, &faults);
         call->set_payload_max_length(size_t(maxRequestBody));
         call->set_tcp_nodelay(true);
@@ -244,6 +246,7 @@ struct B2BServer::Impl {
     {
         GateSettings gate;
         gate.maxPerAddress = maxPerAddress;
+        gate.tls = tls;
         web = std::make_unique<GatedHttpServer>(gate);
         web->set_payload_max_length(size_t(maxRequestBody));
         web->set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
@@ -362,8 +365,10 @@ bool B2BServer::start(const QString &host, int callPort, int webPort, QString *e
     }
     // Links the server hands out point at the port actually bound (--web-port 0 picks one).
     const bool anyAddress = host == QLatin1String("0.0.0.0") || host == QLatin1String("::");
-    d->settings.webBase =
-        QStringLiteral("http://%1:%2/").arg(anyAddress ? QStringLiteral("127.0.0.1") : host).arg(d->ports.web);
+    d->settings.webBase = QStringLiteral("%1://%2:%3/")
+                              .arg(d->tls ? QStringLiteral("https") : QStringLiteral("http"),
+                                   anyAddress ? QStringLiteral("127.0.0.1") : host)
+                              .arg(d->ports.web);
     d->call->widenBacklog();
     d->web->widenBacklog();
     d->callThread = std::thread([this] { d->call->listen_after_bind(); });
@@ -377,6 +382,17 @@ bool B2BServer::start(const QString &host, int callPort, int webPort, QString *e
 void B2BServer::setInstaller(const QString &file)
 {
     d->installer = file;
+}
+
+bool B2BServer::setTls(const QString &certificateFile, const QString &keyFile, QString *error)
+{
+    d->tls = TlsContext::load(certificateFile, keyFile, error);
+    return d->tls != nullptr;
+}
+
+bool B2BServer::usesTls() const
+{
+    return d->tls != nullptr;
 }
 
 Ports B2BServer::ports() const

@@ -37,6 +37,10 @@ public:
     // The client's installer served at /exe/KorvelSetup.exe and its signature FILE.sig at
     // /exe/KorvelSetup.exe.sig, read from disk on each request; before start.
     void setInstaller(const QString &file);
+    // Serves both ports over TLS with this certificate chain and key (PEM); before
+    // start. False with `error` set when they cannot be used.
+    bool setTls(const QString &certificateFile, const QString &keyFile, QString *error);
+    bool usesTls() const;
     Ports ports() const;
     // Stops accepting, lets the calls in flight finish and joins the serving threads.
     void stop();

@@ -1,6 +1,7 @@
 #include "oturum.h"
 
 #include "baglantiu.h"
+#include "buildconfig.h"
 #include "sqlconnection.h"
 #include "utils.h"
 
@@ -13,6 +14,10 @@ TOturum::TOturum() : FBilgi(std::make_unique<TSonucBilgisi>()), FBaglanti(std::m
     FBilgi->SetBILGISAYARID(BilgisayarIdAl());
     FBaglanti->SetHostName(SunucuAdresi());
     FBaglanti->SetPort(SunucuPortu());
+    if (buildconfig::ServerTls) {
+        FBaglanti->SetParam(platform::dsparams::CommunicationProtocol, QStringLiteral("https"));
+        FBaglanti->SetParam(platform::dsparams::TlsCaFile, QString::fromUtf8(buildconfig::ServerCaFile));
+    }
 }
 
 TOturum::~TOturum() = default;

@@ -4,6 +4,7 @@
 #include "exception.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -123,6 +124,10 @@ QString transportReason(httplib::Error error, const QString &host, int port, qin
         return QStringLiteral("istek sunucuya gönderilemedi");
     case httplib::Error::Compression:
         return QStringLiteral("sıkıştırılmış yanıt açılamadı");
+    case httplib::Error::SSLConnection:
+        return QStringLiteral("güvenli bağlantı (TLS) kurulamadı");
+    case httplib::Error::SSLServerVerification:
+        return QStringLiteral("sunucunun sertifikası doğrulanamadı");
     case httplib::Error::ExceedRedirectCount:
     case httplib::Error::Canceled:
     default:
@@ -239,7 +244,7 @@ void TSQLConnection::Open()
     if (d->client)
         return;
 
-    QString driver, protocol, context, host, portText, filters, user, password;
+    QString driver, protocol, context, host, portText, filters, user, password, caFile;
     {
         QMutexLocker lock(&m_paramsLock);
         driver = d->driver;
@@ -250,11 +255,13 @@ void TSQLConnection::Open()
         filters = d->param(dsparams::Filters).trimmed();
         user = d->param(dsparams::DSAuthenticationUser);
         password = d->param(dsparams::DSAuthenticationPassword);
+        caFile = d->param(dsparams::TlsCaFile).trimmed();
     }
 
     if (driver.compare(DataSnapDriver, Qt::CaseInsensitive) != 0)
         throw Exception(QStringLiteral("Bilinmeyen bağlantı sürücüsü: \"%1\".").arg(driver));
-    if (!protocol.isEmpty() && protocol.compare(QLatin1String("tcp/ip"), Qt::CaseInsensitive) != 0 &&
+    const bool secure = protocol.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    if (!protocol.isEmpty() && !secure && protocol.compare(QLatin1String("tcp/ip"), Qt::CaseInsensitive) != 0 &&
         protocol.compare(QLatin1String("http"), Qt::CaseInsensitive) != 0)
         throw Exception(QStringLiteral("Desteklenmeyen iletişim protokolü: \"%1\".").arg(protocol));
     // Transport filters (compression, encryption) are not spoken by our server.
@@ -274,7 +281,18 @@ void TSQLConnection::Open()
     if (!context.endsWith(QLatin1Char('/')))
         context.append(QLatin1Char('/'));
 
-    auto client = std::make_unique<httplib::ClientImpl>(host.toStdString(), port);
+    std::unique_ptr<httplib::ClientImpl> client;
+    if (secure) {
+        // The server's certificate must chain to the CA file, or without one to the
+        // system's store, and name the host.
+        auto tls = std::make_unique<httplib::SSLClient>(host.toStdString(), port);
+        if (!caFile.isEmpty())
+            tls->set_ca_cert_path(QFile::encodeName(caFile).toStdString());
+        tls->enable_server_certificate_verification(true);
+        client = std::move(tls);
+    } else {
+        client = std::make_unique<httplib::ClientImpl>(host.toStdString(), port);
+    }
     client->set_connection_timeout(ConnectTimeoutSeconds, 0);
     client->set_read_timeout(HandshakeTimeoutSeconds, 0);
     client->set_write_timeout(WriteTimeoutSeconds, 0);

@@ -38,6 +38,9 @@ inline const QString Filters = QStringLiteral("Filters");
 // The logged-in user's name and password; every request carries them (HTTP Basic).
 inline const QString DSAuthenticationUser = QStringLiteral("DSAuthenticationUser");
 inline const QString DSAuthenticationPassword = QStringLiteral("DSAuthenticationPassword");
+// With CommunicationProtocol "https": the PEM file of the certificate authorities the
+// server's certificate is checked against; empty: the system's store.
+inline const QString TlsCaFile = QStringLiteral("TlsCaFile");
 } // namespace dsparams
 
 class TSQLConnection : public QObject {

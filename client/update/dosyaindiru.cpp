@@ -373,18 +373,26 @@ void Tdosyaindir::imzaGeldi()
             QStringLiteral("İmza dosyası alınamadı: sunucu %1 yanıtı verdi; dosya çalıştırılmadı.").arg(durum));
         return;
     }
-    if (m_imza.size() > 4 * ImzaBoyu || (durum == 200 && cevap->error() == QNetworkReply::NoError)) {
-        if (m_imza.size() != ImzaBoyu) {
-            NetHTTPClient1RequestError(
-                QStringLiteral("İmza dosyası geçersiz: %1 bayt yerine %2 bayt; dosya çalıştırılmadı.")
-                    .arg(sayi(ImzaBoyu),
-                         m_imza.size() > 4 * ImzaBoyu ? QStringLiteral("daha fazla") : sayi(m_imza.size())));
-            return;
-        }
-        dogrulaVeYaz();
+    const auto gecersiz = [this](const QString &okunan) {
+        NetHTTPClient1RequestError(
+            QStringLiteral("İmza dosyası geçersiz: %1 bayt yerine %2 bayt; dosya çalıştırılmadı.")
+                .arg(sayi(ImzaBoyu), okunan));
+    };
+    if (m_imza.size() > 4 * ImzaBoyu) {
+        gecersiz(QStringLiteral("daha fazla"));
         return;
     }
-    NetHTTPClient1RequestError(u"İmza dosyası alınamadı: " + cevapHatasi(cevap, m_imza.size()));
+    // A body short of its announced length was cut on the way (a resent request may end
+    // without an error), not a wrong signature.
+    if (const QString hata = cevapHatasi(cevap, m_imza.size()); !hata.isEmpty()) {
+        NetHTTPClient1RequestError(u"İmza dosyası alınamadı: " + hata);
+        return;
+    }
+    if (m_imza.size() != ImzaBoyu) {
+        gecersiz(sayi(m_imza.size()));
+        return;
+    }
+    dogrulaVeYaz();
 }
 
 // Checking a large body and writing it take a while; the window keeps painting meanwhile.

@@ -542,6 +542,7 @@ void TestServer::badOptionsExit_data()
     QTest::newRow("web cut of a relative path") << QStringList{"--fault", "webtruncate=ip"};
     QTest::newRow("web cut of negative bytes") << QStringList{"--fault", "webtruncate=/ip:-1"};
     QTest::newRow("installer without a file") << QStringList{"--installer"};
+    QTest::newRow("certificate without a key") << QStringList{"--tls-cert", "server.pem"};
 }
 
 void TestServer::badOptionsExit()

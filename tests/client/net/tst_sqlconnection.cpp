@@ -82,7 +82,7 @@ private Q_SLOTS:
                                     << "70000"
                                     << "geçersiz port";
         QTest::newRow("protocol") << "CommunicationProtocol"
-                                  << "https"
+                                  << "ftp"
                                   << "iletişim protokolü";
         QTest::newRow("filters") << "Filters"
                                  << R"({"ZLibCompression":{}})"
