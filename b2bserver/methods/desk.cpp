@@ -31,21 +31,40 @@ wire::Table accountTable()
                       {"PARCALIHAZIRLANDI", T::Int32}});
 }
 
-// Accounts with their balance, cart line count and order counts per state. `filter` is
-// an SQL condition on the account `c`; its values are bound after the account columns.
-const QString accountSelect = QStringLiteral(
-    "SELECT c.carino, c.carikod, c.cariadi, COALESCE(sa.adi, ''), "
-    "COALESCE((SELECT SUM(h.borc - h.alacak) FROM cari_hareketler h WHERE h.carino = c.carino), 0), c.durum, "
-    "c.ozelkod, c.kod1, c.kod2, c.kod3, c.kod4, c.kod5, c.tel1, c.tel2, c.ilce, c.il, c.gsm, "
-    "(SELECT COUNT(*) FROM sepet sp WHERE sp.carino = c.carino), c.yetkili, c.indirim, c.vade, "
-    "c.vadekontrolgun, c.vadekontrolay, c.vergidairesi, c.vergino, c.adres1, c.adres2, c.anagrup, c.altgrup, "
-    "c.fax1, c.fax2, c.email, "
-    "(SELECT COUNT(*) FROM siparisler o WHERE o.carino = c.carino AND o.durum = 2), "
-    "(SELECT COUNT(*) FROM siparisler o WHERE o.carino = c.carino AND o.durum = 3), "
-    "(SELECT COUNT(*) FROM siparisler o WHERE o.carino = c.carino AND o.durum = 4), "
-    "(SELECT COUNT(*) FROM siparisler o WHERE o.carino = c.carino AND o.durum = 6), "
-    "(SELECT COUNT(*) FROM siparisler o WHERE o.carino = c.carino AND o.durum = 5) "
-    "FROM cariler c LEFT JOIN saticilar sa ON sa.saticino = c.saticino WHERE c.aktif = 1 ");
+// Accounts with their balance, cart line count and order counts per state, each table read
+// in one grouped pass rather than a look-up per account and figure. With `oneAccount` every
+// pass is limited to one account (a customer's), whose number is bound three times first;
+// the caller adds its conditions on the account `c` and the state counts `d` (d2 .. d7).
+QString accountSelect(bool oneAccount)
+{
+    const QString only = oneAccount ? QStringLiteral("WHERE carino = ? ") : QString();
+    QString states;
+    for (int state = 2; state <= 7; ++state)
+        states += QStringLiteral(", SUM(CASE WHEN durum = %1 THEN 1 ELSE 0 END) AS d%1").arg(state);
+    return QStringLiteral("WITH bakiye AS (SELECT carino, SUM(borc - alacak) AS tutar FROM cari_hareketler ") + only +
+           QStringLiteral("GROUP BY carino), sepetler AS (SELECT carino, COUNT(*) AS adet FROM sepet ") + only +
+           QStringLiteral("GROUP BY carino), durumlar AS (SELECT carino") + states +
+           QStringLiteral(" FROM siparisler ") + only +
+           QStringLiteral(
+               "GROUP BY carino) "
+               "SELECT c.carino, c.carikod, c.cariadi, COALESCE(sa.adi, ''), COALESCE(b.tutar, 0), c.durum, "
+               "c.ozelkod, c.kod1, c.kod2, c.kod3, c.kod4, c.kod5, c.tel1, c.tel2, c.ilce, c.il, c.gsm, "
+               "COALESCE(sp.adet, 0), c.yetkili, c.indirim, c.vade, "
+               "c.vadekontrolgun, c.vadekontrolay, c.vergidairesi, c.vergino, c.adres1, c.adres2, c.anagrup, "
+               "c.altgrup, c.fax1, c.fax2, c.email, "
+               "COALESCE(d.d2, 0), COALESCE(d.d3, 0), COALESCE(d.d4, 0), COALESCE(d.d6, 0), COALESCE(d.d5, 0) "
+               "FROM cariler c LEFT JOIN saticilar sa ON sa.saticino = c.saticino "
+               "LEFT JOIN bakiye b ON b.carino = c.carino LEFT JOIN sepetler sp ON sp.carino = c.carino "
+               "LEFT JOIN durumlar d ON d.carino = c.carino WHERE c.aktif = 1 ");
+}
+
+// The account of a customer, bound for every pass of accountSelect(true) and its own
+// condition.
+void bindOneAccount(SqlQuery &q, int account)
+{
+    for (int i = 0; i < 4; ++i)
+        q.bind(account);
+}
 
 wire::Table accountRows(SqlQuery &q, const QString &search = QString())
 {
@@ -77,10 +96,11 @@ void cariAra(Call &call, Reply &reply)
     const QString search = store::searchText(text);
     call.store().read([&](QSqlDatabase &db) {
         const SessionUser user = checkSession(db, call.record<TSonucBilgisi>(0));
-        SqlQuery q(db, accountSelect + (user.isStaff() ? QString() : QStringLiteral("AND c.carino = ? ")) +
+        SqlQuery q(db, accountSelect(!user.isStaff()) +
+                           (user.isStaff() ? QString() : QStringLiteral("AND c.carino = ? ")) +
                            QStringLiteral("ORDER BY c.cariadi, c.carino"));
         if (!user.isStaff())
-            q.bind(user.account);
+            bindOneAccount(q, user.account);
         reply.setResult(Value::reader(accountRows(q, search)));
     });
 }
@@ -93,29 +113,27 @@ void cariSepetVer(Call &call, Reply &reply)
         throw MethodError(QStringLiteral("Geçersiz durum kodu: %1").arg(code));
     call.store().read([&](QSqlDatabase &db) {
         const SessionUser user = checkSession(db, call.record<TSonucBilgisi>(0));
-        QString sql = accountSelect;
-        sql += code == 1 ? QStringLiteral("AND EXISTS (SELECT 1 FROM sepet sp WHERE sp.carino = c.carino) ")
-                         : QStringLiteral("AND EXISTS (SELECT 1 FROM siparisler o WHERE o.carino = c.carino "
-                                          "AND o.durum = ?) ");
+        QString sql = accountSelect(!user.isStaff());
+        sql += code == 1 ? QStringLiteral("AND sp.adet > 0 ") : QStringLiteral("AND d.d%1 > 0 ").arg(code);
         if (!user.isStaff())
             sql += QStringLiteral("AND c.carino = ? ");
         SqlQuery q(db, sql + QStringLiteral("ORDER BY c.cariadi, c.carino"));
-        if (code != 1)
-            q.bind(code);
         if (!user.isStaff())
-            q.bind(user.account);
+            bindOneAccount(q, user.account);
         reply.setResult(Value::reader(accountRows(q)));
     });
 }
 
-// Number of accounts with a filled cart (a customer: its own, 0 or 1).
+// Number of active accounts with a filled cart (a customer: its own, 0 or 1).
 void sepetSayisi(Call &call, Reply &reply)
 {
     int count = 0;
     call.store().read([&](QSqlDatabase &db) {
         const SessionUser user = checkSession(db, call.record<TSonucBilgisi>(0));
-        SqlQuery q(db, QStringLiteral("SELECT COUNT(DISTINCT carino) FROM sepet") +
-                           (user.isStaff() ? QString() : QStringLiteral(" WHERE carino = ?")));
+        // Counted as the cart list lists them: active accounts only.
+        SqlQuery q(db, QStringLiteral("SELECT COUNT(DISTINCT s.carino) FROM sepet s JOIN cariler c ON c.carino = "
+                                      "s.carino AND c.aktif = 1") +
+                           (user.isStaff() ? QString() : QStringLiteral(" WHERE s.carino = ?")));
         if (!user.isStaff())
             q.bind(user.account);
         count = q.scalar().toInt();

@@ -82,16 +82,18 @@ void buyukGetir(Call &call, Reply &reply)
     reply.setResult(Value::record(wire::ValueKind::SonucBilgisi, std::move(record)));
 }
 
-// Number of accounts with an order in each preparation state.
+// Number of active accounts with an order in each preparation state.
 void tusSonuclariVer(Call &call, Reply &reply)
 {
     auto counts = std::make_shared<TTusSonuclari>();
     call.store().read([&](QSqlDatabase &db) {
         const SessionUser user = checkSession(db, call.record<TSonucBilgisi>(0));
-        QString sql = QStringLiteral("SELECT durum, COUNT(DISTINCT carino) FROM siparisler ");
+        // Counted as the lists of the desk's buttons list them: active accounts only.
+        QString sql = QStringLiteral("SELECT o.durum, COUNT(DISTINCT o.carino) FROM siparisler o "
+                                     "JOIN cariler c ON c.carino = o.carino AND c.aktif = 1 ");
         if (!user.isStaff())
-            sql += QStringLiteral("WHERE carino = ? ");
-        sql += QStringLiteral("GROUP BY durum");
+            sql += QStringLiteral("WHERE o.carino = ? ");
+        sql += QStringLiteral("GROUP BY o.durum");
         SqlQuery q(db, sql);
         if (!user.isStaff())
             q.bind(user.account);

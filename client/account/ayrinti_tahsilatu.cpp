@@ -1,5 +1,6 @@
 #include "ayrinti_tahsilatu.h"
 
+#include "belgekaydet.h"
 #include "clientdataset.h"
 #include "datasource.h"
 #include "excelkaydet.h"
@@ -16,7 +17,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -119,37 +119,17 @@ void Tayrinti_tahsilat::belgeyazClick()
         return;
     }
 
-    QByteArray veri;
     bool tam = false;
     try {
         TServerMethods1Client proxy(con);
         qint64 boy = 0;
         const std::unique_ptr<QBuffer> akis = proxy.SAnalPosPdfVer(sirano, boy);
-        if (boy > 0 && akis) {
-            if (!akis->isOpen())
-                akis->open(QIODevice::ReadOnly);
-            akis->seek(0);
-            char blok[1024];
-            for (;;) {
-                const qint64 n = akis->read(blok, sizeof blok);
-                if (n > 0)
-                    veri.append(blok, n);
-                if (n < qint64(sizeof blok))
-                    break;
-            }
-            tam = veri.size() == boy;
-        }
+        tam = BelgeKaydet(akis.get(), boy, dosya);
     } catch (const std::exception &e) {
         qWarning("receipt fetch failed: %s", e.what());
     }
     con->Close();
 
-    // Written beside the old receipt and renamed over it only when complete, so a failed
-    // fetch never destroys a good copy.
-    if (tam) {
-        QSaveFile f(dosya);
-        tam = f.open(QIODevice::WriteOnly) && f.write(veri) == veri.size() && f.commit();
-    }
     if (!tam) {
         dekontAlinamadi();
         return;

@@ -95,12 +95,6 @@ wire::Table tanimliAlanlara(const std::vector<TAlanTanimi> &alanlar, const wire:
     return gecici.ToTable();
 }
 
-// A report day as the server takes it: the date at midnight as days since 1899-12-30.
-double gunSayisi(const QDate &tarih)
-{
-    return double(QDate(1899, 12, 30).daysTo(tarih));
-}
-
 void ozet(TGridView &v, const char *alan, TSummaryKind tur)
 {
     TGridColumn *c = v.ColumnByFieldName(QString::fromLatin1(alan));
@@ -263,8 +257,8 @@ void Traporform::raporuYukle(bool siparisRaporu)
     k->Siparis = siparisRaporu;
     k->Alanlar = alanTanimlari(siparisRaporu ? *siparis : *stok);
     // The dates are not checked against each other: the server gets what was picked.
-    k->Tarih1 = gunSayisi(tarih1->date());
-    k->Tarih2 = gunSayisi(tarih2->date());
+    k->Tarih1 = GunSayisi(tarih1->date());
+    k->Tarih2 = GunSayisi(tarih2->date());
 
     yukleniyor(true);
 

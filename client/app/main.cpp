@@ -2,6 +2,7 @@
 #include "beklesinu.h"
 #include "girisformu.h"
 #include "oturum.h"
+#include "seccariu.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -37,9 +38,10 @@ int main(int argc, char *argv[])
     stilUygula(app);
     int sonuc = 0;
     {
-        // The login runs before the main window exists; it fills the session context.
+        // The login runs before the main window exists; it fills the session context
+        // (staff choose their account on the desk inside it).
         auto oturum = std::make_unique<TOturum>();
-        if (!GirisYap(*oturum)) {
+        if (!GirisYap(*oturum, CariSecimiAc)) {
             platform::FinishBackgroundWork(3000);
             return platform::RequestedExitCode();
         }

@@ -24,6 +24,7 @@
 #include "raporformu.h"
 #include "reklamalanlari.h"
 #include "sanalpossayfasi.h"
+#include "seccariu.h"
 #include "sepetsayfasi.h"
 #include "shell.h"
 #include "sqlconnection.h"
@@ -46,6 +47,27 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The tab counts of the record's account (background, on the clone); none when they cannot
+// be read, which leaves the captions as they were.
+QList<TBalonBasliklari> balonlariAl(platform::TSQLConnection &klon, const TSonucBilgisi &bilgi)
+{
+    QList<TBalonBasliklari> balonlar;
+    try {
+        SunucuCagrisi(klon, TBaglantiMesaji::Son, [&](TServerMethods1Client &proxy) {
+            auto kopya = std::make_unique<TSonucBilgisi>();
+            kopya->Kopyala(bilgi);
+            balonlar = BalonSatirlari(proxy.BalonGetir(std::move(kopya)));
+        });
+    } catch (const std::exception &e) {
+        qWarning("tab counts failed: %s", e.what());
+    }
+    return balonlar;
+}
+
+} // namespace
 
 // The pictures and the look are compiled into this library; make sure they are linked in.
 static void assetsBagla()
@@ -93,6 +115,7 @@ TForm1::TForm1(std::unique_ptr<TOturum> oturum, QWidget *parent) : QMainWindow(p
     }
     setWindowState(Qt::WindowMaximized);
     araedit->setFocus();
+    connect(musteritus, &QPushButton::clicked, this, &TForm1::CariSec);
     platform::SetApplicationMainForm(this);
 
     FormCreate();
@@ -212,30 +235,36 @@ void TForm1::AcilisSayilariAl()
         } catch (const std::exception &e) {
             qWarning("advertisement count failed: %s", e.what());
         }
-        try {
-            SunucuCagrisi(*klon2, TBaglantiMesaji::Son, [&](TServerMethods1Client &proxy) {
-                auto kopya = std::make_unique<TSonucBilgisi>();
-                kopya->Kopyala(*bilgi);
-                sonuc->balonlar = BalonSatirlari(proxy.BalonGetir(std::move(kopya)));
-            });
-        } catch (const std::exception &e) {
-            // A count that cannot be read leaves the captions as they were.
-            qWarning("tab counts failed: %s", e.what());
-        }
+        sonuc->balonlar = balonlariAl(*klon2, *bilgi);
     })->Await(this, [this, sonuc] {
         _acilisadet = sonuc->reklamAdet;
         if (sonuc->reklamOkundu)
             SekmeBasligiYaz(sTabSheetduyuru, SayiliBaslik(sonuc->reklamAdet, QStringLiteral("Duyurular")));
-        for (const TBalonBasliklari &b : std::as_const(sonuc->balonlar)) {
-            SekmeBasligiYaz(ssepet, b.Sepet);
-            SekmeBasligiYaz(syeniler, b.YeniStoklar);
-            SekmeBasligiYaz(skampanyali, b.Kampanyali);
-            SekmeBasligiYaz(sTabSheetduyuru, b.Duyurular);
-            SekmeBasligiYaz(sTabbakiyeler, b.Bakiyeler);
-        }
+        BalonlariYaz(sonuc->balonlar);
         m_acilisSirasiBitti = true;
         AcilisReklamGoster();
     });
+}
+
+void TForm1::BalonYaz()
+{
+    auto balonlar = std::make_shared<QList<TBalonBasliklari>>();
+    std::shared_ptr<platform::TSQLConnection> klon = FOturum->BaglantiKlonu();
+    std::shared_ptr<TSonucBilgisi> bilgi = FOturum->BilgiKopyasi();
+    Async([balonlar, klon, bilgi] { *balonlar = balonlariAl(*klon, *bilgi); })->Await(this, [this, balonlar] {
+        BalonlariYaz(*balonlar);
+    });
+}
+
+void TForm1::BalonlariYaz(const QList<TBalonBasliklari> &balonlar)
+{
+    for (const TBalonBasliklari &b : balonlar) {
+        SekmeBasligiYaz(ssepet, b.Sepet);
+        SekmeBasligiYaz(syeniler, b.YeniStoklar);
+        SekmeBasligiYaz(skampanyali, b.Kampanyali);
+        SekmeBasligiYaz(sTabSheetduyuru, b.Duyurular);
+        SekmeBasligiYaz(sTabbakiyeler, b.Bakiyeler);
+    }
 }
 
 void TForm1::AdimlariCalistir(QList<TAcilisAdimi> adimlar, std::function<void()> son)
@@ -399,6 +428,31 @@ void TForm1::R1Click()
 {
     Traporform pencere(this, bagc->Clone(), *sbilgi);
     pencere.exec();
+}
+
+void TForm1::CariSec()
+{
+    CariSecimiAc(this, *bagc, *sbilgi);
+    if (platform::ExitRequested())
+        return; // "Vazgeç" ends the program
+    // Whatever the desk's end, everything the account shows follows the record now.
+    AnaBilgiAl();
+    try {
+        SepetYenile();
+    } catch (const std::exception &e) {
+        qWarning("cart reload failed: %s", e.what());
+        MesajGoster(BaglantiHataMesaji(), platform::MessageKind::Error, platform::MessageButton::Ok,
+                    platform::MessageButton::Ok);
+    }
+    if (sstoklistesi->stok->Active())
+        sstoklistesi->stok->EmptyDataSet();
+    SekmeBasligiYaz(sstoklistesi, QStringLiteral("0=Stok Listesi"));
+    if (sPageControl1->currentWidget() != sstoklistesi)
+        sPageControl1->setCurrentWidget(sstoklistesi);
+    araedit->selectAll();
+    araedit->setFocus();
+    // The start-up counts were the previous account's.
+    BalonYaz();
 }
 
 bool TForm1::FormCloseQuery()

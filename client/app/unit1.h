@@ -24,6 +24,7 @@ class TClientDataSet;
 class TDataSource;
 class TBakiyelerSayfasi;
 class TCariEkstreSayfasi;
+struct TBalonBasliklari;
 class TDuyurularSayfasi;
 class TGifResim;
 class TKampanyaliSayfasi;
@@ -146,6 +147,9 @@ public Q_SLOTS:
     void R1Click();
     void HizliSiparis1Click();
     void AcilisReklamGoster();
+    // "Başka Cari Seç": the desk, then the header, the cart and the stock list for the
+    // account now chosen (also when none was).
+    void CariSec();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -155,6 +159,9 @@ private:
     void FormCreate();
     void AcilisSirasi();
     void AcilisSayilariAl();
+    // The tab counts of the session's account again, in the background.
+    void BalonYaz();
+    void BalonlariYaz(const QList<TBalonBasliklari> &balonlar);
     // Runs the steps one after the other, each background half then its UI half, and `son`
     // on the UI thread after the last.
     void AdimlariCalistir(QList<TAcilisAdimi> adimlar, std::function<void()> son);

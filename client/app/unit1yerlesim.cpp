@@ -4,6 +4,7 @@
 #include "gifresim.h"
 #include "reklamalanlari.h"
 #include "unit1.h"
+#include "utils.h"
 
 #include <QAction>
 #include <QFrame>
@@ -176,16 +177,9 @@ void TForm1::buildSearchBar(QWidget *parent)
     araedit->setObjectName(QStringLiteral("araedit"));
     araedit->setFixedWidth(340);
     araedit->setFont(tahoma(20, true));
-    // Input is shown in upper case. Plain (not Turkish) upper-casing: a typed "i" becomes
-    // "I", so together with the key mapping the search text stays in plain Latin letters.
-    connect(araedit, &QLineEdit::textEdited, araedit, [e = araedit](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int cursor = e->cursorPosition();
-            e->setText(upper);
-            e->setCursorPosition(qMin(cursor, int(upper.size())));
-        }
-    });
+    // Plain upper-casing: together with the key mapping the search text stays in plain
+    // Latin letters.
+    BuyukHarfGirisi(araedit);
     row->addWidget(araedit);
 
     SpeedButton2 =

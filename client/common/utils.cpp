@@ -9,7 +9,9 @@
 #include "utilsmachine.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -293,6 +295,23 @@ QString ChromiumYoluBul(const QString &root)
 int IEVersiyonuAl()
 {
     return 0;
+}
+
+double GunSayisi(const QDate &tarih)
+{
+    return double(QDate(1899, 12, 30).daysTo(tarih));
+}
+
+void BuyukHarfGirisi(QLineEdit *kutu)
+{
+    QObject::connect(kutu, &QLineEdit::textEdited, kutu, [kutu](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int cursor = kutu->cursorPosition();
+            kutu->setText(upper);
+            kutu->setCursorPosition(qMin(cursor, int(upper.size())));
+        }
+    });
 }
 
 QString BelgelerKlasoruAl()

@@ -10,6 +10,8 @@
 #include <exception>
 #include <functional>
 
+class QDate;
+class QLineEdit;
 class TClientDataSet;
 namespace platform {
 class TSQLConnection;
@@ -72,6 +74,13 @@ QString ChromiumYoluBul(const QString &root = QString());
 
 // Major version of Internet Explorer: this platform has none, so 0.
 int IEVersiyonuAl();
+
+// A day as the server takes report dates: the date at midnight as days since 1899-12-30.
+double GunSayisi(const QDate &tarih);
+
+// The box shows what is typed in upper case (plain, not Turkish, upper-casing: a typed
+// "i" becomes "I"), the cursor kept where it was.
+void BuyukHarfGirisi(QLineEdit *kutu);
 
 // The user's documents folder, no trailing separator; empty when unknown.
 QString BelgelerKlasoruAl();

@@ -401,8 +401,8 @@ void Tgirisform::Devamet(const QString &disip)
                 // From here on every request of the connection and its clones carries
                 // the user's credentials; the server answers nothing else without them.
                 bagim->SetAuthentication(b.ADI(), b.SIFRE());
-                if (b.MusteriTipi() == 1 || b.MusteriTipi() == 2)
-                    CariSec();
+                if ((b.MusteriTipi() == 1 || b.MusteriTipi() == 2) && !CariSec())
+                    return;
                 done(QDialog::Accepted);
                 return;
             }
@@ -463,10 +463,14 @@ void Tgirisform::IstekFormuAc()
     platform::RequestExit(0);
 }
 
-void Tgirisform::CariSec()
+bool Tgirisform::CariSec()
 {
-    // Staff choose the account to act for on the customer desk once it exists; until then
-    // the login goes on with the account the server's record names.
+    // Staff act only for an account they chose; a desk left any other way ends the program.
+    if (CariSecici && CariSecici(this, *bagim, *Bilgim))
+        return true;
+    if (!platform::ExitRequested())
+        platform::RequestExit(0);
+    return false;
 }
 
 void Tgirisform::paintEvent(QPaintEvent *event)
@@ -481,13 +485,14 @@ void Tgirisform::paintEvent(QPaintEvent *event)
     QDialog::paintEvent(event);
 }
 
-bool GirisYap(TOturum &oturum)
+bool GirisYap(TOturum &oturum, const TCariSecici &cariSecici)
 {
     int sonuc = QDialog::Rejected;
     {
         Tgirisform giris;
         giris.bagim = &oturum.Baglanti();
         giris.Bilgim = &oturum.Bilgi();
+        giris.CariSecici = cariSecici;
         sonuc = giris.exec();
     }
     if (platform::ExitRequested())

@@ -6,6 +6,7 @@
 // end (exit code 0) on "Vazgeç", on another client version and for a computer the server
 // does not know.
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QKeyEvent;
@@ -19,11 +20,17 @@ namespace platform {
 class TSQLConnection;
 }
 
+// Where sales staff choose the account to act for, shown modally over `sahip` on the
+// session's connection and record: true when an account was chosen (written into the
+// record). The desk lives above the login, so the program hands it in.
+using TCariSecici = std::function<bool(QWidget *sahip, platform::TSQLConnection &bag, TSonucBilgisi &bilgi)>;
+
 // The login of a run, called by main before the main window exists: the login window
 // runs modally on the session's connection and record (it fills the record and may
 // switch the address settings to the LAN). True when the user was admitted; otherwise
 // the program's end has been requested (platform::RequestedExitCode) and main returns.
-bool GirisYap(TOturum &oturum);
+// Staff are admitted only once they have chosen an account on `cariSecici`.
+bool GirisYap(TOturum &oturum, const TCariSecici &cariSecici = {});
 
 class Tgirisform : public QDialog {
     Q_OBJECT
@@ -37,6 +44,8 @@ public:
     // (the login writes into it).
     platform::TSQLConnection *bagim = nullptr;
     TSonucBilgisi *Bilgim = nullptr;
+    // The customer desk staff are handed over to; without it staff cannot be admitted.
+    TCariSecici CariSecici;
     // The computer identifier sent to the server, computed at creation.
     QString idsi;
 
@@ -81,11 +90,12 @@ private:
     void bosUyari(const QString &metin, QLineEdit *kutu);
     // The login call on a clone of bagim (background); true when the record arrived.
     static bool GirisCagrisi(platform::TSQLConnection &klon, TSonucBilgisi &bilgi, const QString &idsi);
-    // Where the login hands over; both end with the program's end requested, and the
-    // caller returns at once.
+    // Where the login hands over; the first two end with the program's end requested, and
+    // the caller returns at once. CariSec is true when staff chose an account; otherwise
+    // the program's end has been requested.
     void GuncellemeAc(int surum);
     void IstekFormuAc();
-    void CariSec();
+    bool CariSec();
 
     QMovie *m_bekle = nullptr;
 };

@@ -118,6 +118,29 @@ private Q_SLOTS:
                  scalar(m_server.database(), QStringLiteral("SELECT COUNT(*) > 0 FROM sepet WHERE carino = 1001")).toInt());
     }
 
+    // The counts on the desk's buttons are the lengths of the lists the buttons show, also
+    // with an account that is no longer active but kept its cart and orders.
+    void countsMatchTheLists()
+    {
+        QSqlDatabase db = m_server.database();
+        const int pasif = scalar(db, QStringLiteral("SELECT MIN(carino) FROM sepet")).toInt();
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("UPDATE cariler SET aktif = 0 WHERE carino = %1").arg(pasif)));
+        QVERIFY(scalar(db, QStringLiteral("SELECT COUNT(*) FROM siparisler WHERE carino = %1").arg(pasif)).toInt() > 0);
+        const int sepet = m_proxy->SepetSayisi(copyOf(*m_staff));
+        const std::unique_ptr<TTusSonuclari> t = m_proxy->TusSonuclariVer(copyOf(*m_staff));
+        QList<int> sayilar{sepet, t->Alindi(), t->Onaylandi(), t->Goruldu(), t->ParcaliHazirlandi(), t->Hazirlandi(),
+                           t->SevkEdildi()};
+        QList<int> listeler;
+        for (int code = 1; code <= 7; ++code) {
+            const wire::Table liste = m_proxy->CariSepetVer(copyOf(*m_staff), code);
+            QVERIFY(!accountsOf(liste).contains(pasif));
+            listeler << liste.rowCount();
+        }
+        QVERIFY(q.exec(QStringLiteral("UPDATE cariler SET aktif = 1 WHERE carino = %1").arg(pasif)));
+        QCOMPARE(sayilar, listeler);
+    }
+
     void tabCounts_data()
     {
         QTest::addColumn<QString>("user");

@@ -82,7 +82,9 @@ void TestHareketStoku::initTestCase()
     QVERIFY2(m_server.baslat(), qPrintable(m_server.hata()));
     // Sales staff: only they may switch to another account after login.
     QVERIFY(m_server.kullaniciSec(1));
-    m_form = anapencere::ac(1);
+    // On the desk the staff user chooses the lowest account; another is switched to later.
+    const int ilk = carttest::sorgu(QStringLiteral("SELECT MIN(carino) FROM cariler")).value(0).toInt();
+    m_form = anapencere::ac(1, anapencere::AcilisReklami::Kapat, ilk);
     QVERIFY(m_form);
     m_carino = m_form->sbilgi->CARINO();
     m_diger = carttest::sorgu(QStringLiteral("SELECT MAX(carino) FROM cariler")).value(0).toInt();

@@ -2,8 +2,10 @@
 
 #include "disip.h"
 #include "girisformu.h"
+#include "gridview.h"
 #include "modaldialog.h"
 #include "oturum.h"
+#include "seccariu.h"
 #include "sqlconnection.h"
 #include "unit1.h"
 #include "utils.h"
@@ -21,6 +23,12 @@
 namespace anapencere {
 
 namespace {
+
+// Far above the demo's own user numbers, which grow with the number of accounts.
+int kullaniciNo(int tip)
+{
+    return 900950 + tip;
+}
 
 QString sifre(int tip)
 {
@@ -65,7 +73,7 @@ void kimlikVer(TOturum &oturum, int tip)
     oturum.Baglanti().SetAuthentication(kullaniciAdi(tip), sifre(tip));
 }
 
-bool Sunucu::baslat(const QStringList &faults, const QStringList &secenekler)
+bool Sunucu::baslat(const QStringList &faults, const QStringList &secenekler, int hazirMs)
 {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
@@ -82,7 +90,7 @@ bool Sunucu::baslat(const QStringList &faults, const QStringList &secenekler)
     for (const QString &f : faults)
         args << QStringLiteral("--fault") << f;
     args += secenekler;
-    if (!m_process.start(QStringLiteral(KORVEL_SERVER_BIN), args)) {
+    if (!m_process.start(QStringLiteral(KORVEL_SERVER_BIN), args, QStringLiteral("ready"), hazirMs)) {
         m_error = m_process.errorString();
         return false;
     }
@@ -91,7 +99,7 @@ bool Sunucu::baslat(const QStringList &faults, const QStringList &secenekler)
         users << QStringLiteral("INSERT INTO kullanicilar (sirano, adi, sifre, musteritipi, aktif, carino, saticino) "
                                 "VALUES (%1, '%2', '%3', %4, 1, (SELECT MIN(carino) FROM cariler), "
                                 "(SELECT MIN(saticino) FROM saticilar))")
-                     .arg(950 + tip)
+                     .arg(kullaniciNo(tip))
                      .arg(kullaniciAdi(tip), sifre(tip))
                      .arg(tip);
     if (!sql(m_db, users, m_error))
@@ -111,11 +119,35 @@ bool Sunucu::kullaniciSec(int tip)
     return sql(m_db,
                {QStringLiteral("INSERT OR REPLACE INTO bilgisayarlar (bilgisayarid, sirano) VALUES ('%1', %2)")
                     .arg(BilgisayarIdAl())
-                    .arg(950 + tip)},
+                    .arg(kullaniciNo(tip))},
                m_error);
 }
 
-std::unique_ptr<TForm1> ac(int tip, AcilisReklami reklam)
+testsupport::DialogAnswer cariSecimi(int carino)
+{
+    testsupport::DialogAnswer secim;
+    secim.button = QStringLiteral("Seç");
+    secim.title = QStringLiteral("Cari Seçimi");
+    secim.inspect = [carino](QWidget *w) {
+        auto *masa = qobject_cast<Tseccari *>(w);
+        if (!masa)
+            return;
+        masa->sBitBtn2->click();
+        if (!QTest::qWaitFor([masa] { return !masa->Yukleniyor(); }, 20000))
+            qWarning("the desk's list did not come");
+        TGridView &v = *masa->cxGrid1DBTableView1;
+        for (int satir = 0; satir < v.RowCount(); ++satir) {
+            if (carino == 0 || v.Value(satir, QStringLiteral("CARINO")).toInt() == carino) {
+                v.SetFocusedRow(satir);
+                return;
+            }
+        }
+        qWarning("account %d not on the desk", carino);
+    };
+    return secim;
+}
+
+std::unique_ptr<TForm1> ac(int tip, AcilisReklami reklam, int carino)
 {
     testsupport::ModalDialogHelper dialogs(20000);
     testsupport::DialogAnswer login;
@@ -125,10 +157,17 @@ std::unique_ptr<TForm1> ac(int tip, AcilisReklami reklam)
         form->findChild<QLineEdit *>(QStringLiteral("adi"))->setText(kullaniciAdi(tip));
         form->findChild<QLineEdit *>(QStringLiteral("sifre"))->setText(sifre(tip));
     };
-    dialogs.expect(login);
+    if (tip == 1 || tip == 2) {
+        // The login stays up under the desk it hands staff over to.
+        login.staysOpen = true;
+        dialogs.expect(login);
+        dialogs.expect(cariSecimi(carino));
+    } else {
+        dialogs.expect(login);
+    }
     // As the program does: the login on a session context, then the window takes it over.
     auto oturum = std::make_unique<TOturum>();
-    const bool girdi = GirisYap(*oturum);
+    const bool girdi = GirisYap(*oturum, CariSecimiAc);
     if (!dialogs.waitDone()) {
         qWarning("login not answered: %s", qPrintable(dialogs.failure()));
         return nullptr;

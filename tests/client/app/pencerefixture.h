@@ -3,6 +3,7 @@
 // kind, this computer registered to the user a test logs in as, and a main window opened
 // through its real login.
 #include "childprocess.h"
+#include "modaldialog.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,9 +17,10 @@ namespace anapencere {
 class Sunucu {
 public:
     // Starts the server and points the client's settings (server port, external-address
-    // service, settings folder) at it. False with hata() when it cannot. `secenekler` go
-    // to the server's command line as they are.
-    bool baslat(const QStringList &faults = {}, const QStringList &secenekler = {});
+    // service, settings folder) at it. False with hata() when it cannot. `secenekler`
+    // go to the server's command line as they are; large demo data needs a longer `hazirMs`
+    // before the server is ready.
+    bool baslat(const QStringList &faults = {}, const QStringList &secenekler = {}, int hazirMs = 15000);
     // Registers this computer for the user of kind `tip` (0 to 4).
     bool kullaniciSec(int tip);
     int port() const { return m_process.port(); }
@@ -44,8 +46,14 @@ enum class AcilisReklami {
 };
 
 // Opens the main window; its login is answered with the name and password of the user of
-// kind `tip`, who must be registered for this computer. Null when the login was not answered.
-std::unique_ptr<TForm1> ac(int tip, AcilisReklami reklam = AcilisReklami::Kapat);
+// kind `tip`, who must be registered for this computer. Staff (kinds 1 and 2) then choose
+// the account `carino` on the customer desk, or the first one listed for 0. Null when the
+// login was not answered.
+std::unique_ptr<TForm1> ac(int tip, AcilisReklami reklam = AcilisReklami::Kapat, int carino = 0);
+
+// The answer to the customer desk: every account listed, the row of `carino` (the first
+// row for 0) focused, "Seç" pressed.
+testsupport::DialogAnswer cariSecimi(int carino = 0);
 // Waits for the window's start-up sequence and closes the opening advertisement with
 // "Kapat" when it comes up. False when the sequence did not end.
 bool acilisiBekle(TForm1 &form);

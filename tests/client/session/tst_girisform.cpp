@@ -42,6 +42,7 @@ namespace {
 
 const QString HataliGiris = QStringLiteral("Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !");
 const char SenaryoDegiskeni[] = "KORVEL_GIRIS_SENARYO";
+const int MasaninCarisi = 4242;
 
 // A login window on a connection to the test's server, as the main window sets it up.
 struct Giris {
@@ -56,6 +57,11 @@ struct Giris {
         form->bagim = &bag;
         form->Bilgim = &bilgi;
         form->idsi = idsi;
+        // The desk's stand-in chooses account 4242.
+        form->CariSecici = [](QWidget *, platform::TSQLConnection &, TSonucBilgisi &b) {
+            b.SetCARINO(MasaninCarisi);
+            return true;
+        };
         form->show();
     }
     ~Giris()
@@ -200,7 +206,7 @@ private Q_SLOTS:
             << QStringLiteral("PC-PASIF") << QStringLiteral("veli") << QStringLiteral("s2") << false << true;
         QTest::newRow("lower-case name on the server never matches")
             << QStringLiteral("PC-KUCUK") << QStringLiteral("ayse") << QStringLiteral("s3") << false << false;
-        QTest::newRow("staff go on with the account of the record")
+        QTest::newRow("staff are admitted with the account chosen on the desk")
             << QStringLiteral("PC-PERSONEL") << QStringLiteral("muratt") << QStringLiteral("m4") << true << true;
     }
 
@@ -233,6 +239,8 @@ private Q_SLOTS:
                 QVERIFY2(!w->isVisible(), qPrintable(w->metaObject()->className()));
             QCOMPARE(g.bilgi.ADI(), ad.toUpper());
             QVERIFY(g.bilgi.Varmi());
+            const bool personel = g.bilgi.MusteriTipi() == 1 || g.bilgi.MusteriTipi() == 2;
+            QCOMPARE(g.bilgi.CARINO() == MasaninCarisi, personel);
             QCOMPARE(g.bilgi.Disip(), QStringLiteral("127.0.0.1"));
             QCOMPARE(g.bilgi.BILGISAYARID(), BilgisayarIdAl());
             QCOMPARE(g.bilgi.BilgisayarKullanici(), KullaniciAdiAl());
@@ -572,20 +580,6 @@ int girisSenaryosu(const QByteArray &senaryo)
 
 } // namespace
 
-// Not KORVEL_TEST_MAIN: with a scenario set, this is the child, whose main returns the code
-// the program's main would.
-int main(int argc, char *argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    testsupport::prepareTestEnvironment();
-    if (qEnvironmentVariableIsSet(SenaryoDegiskeni))
-        return girisSenaryosu(qgetenv(SenaryoDegiskeni));
-    TstGirisForm tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+KORVEL_TEST_MAIN_WITH_CHILD(TstGirisForm, SenaryoDegiskeni, girisSenaryosu)
 
 #include "tst_girisform.moc"

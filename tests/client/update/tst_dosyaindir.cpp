@@ -481,20 +481,6 @@ int guncellemeSenaryosu()
 
 } // namespace
 
-// Not KORVEL_TEST_MAIN: with a scenario set, this is the child, whose main returns the code
-// the program's main would.
-int main(int argc, char *argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    testsupport::prepareTestEnvironment();
-    if (qEnvironmentVariableIsSet(SenaryoDegiskeni))
-        return guncellemeSenaryosu();
-    TstDosyaIndir tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+KORVEL_TEST_MAIN_WITH_CHILD(TstDosyaIndir, SenaryoDegiskeni, [](const QByteArray &) { return guncellemeSenaryosu(); })
 
 #include "tst_dosyaindir.moc"
