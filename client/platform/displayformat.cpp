@@ -1,11 +1,9 @@
 #include "displayformat.h"
 
 #include <QStringList>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -14,7 +12,7 @@ struct Section {
     QString prefix;
     QString suffix;
     int minIntDigits = 0;
-    int fixedDecimals = 0;   // '0' after the point
+    int fixedDecimals = 0;    // '0' after the point
     int optionalDecimals = 0; // '#' after the point
     bool thousands = false;
     bool hasDigits = false;
@@ -102,7 +100,12 @@ void roundedDigits(double value, int decimals, Digits &out)
     // numbers goes up, where to_chars at 15 digits would round it to even.
     char e[48]; // d.ddd...de±XXX
     const auto written = std::to_chars(e, e + sizeof e, std::fabs(value), std::chars_format::scientific, 29);
-    int exponent = std::atoi(std::find(e, written.ptr, 'e') + 1);
+    // The buffer holds no terminating zero: the exponent is read within what was written.
+    const char *exponentAt = std::min(std::find(e, written.ptr, 'e') + 1, written.ptr);
+    if (exponentAt < written.ptr && *exponentAt == '+')
+        ++exponentAt;
+    int exponent = 0;
+    std::from_chars(exponentAt, written.ptr, exponent);
     char significant[15];
     significant[0] = e[0];
     std::copy(e + 2, e + 16, significant + 1);
