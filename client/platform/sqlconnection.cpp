@@ -145,6 +145,18 @@ QString envelopeMessage(const std::string &body)
     return error.isString() ? error.toString() : QString();
 }
 
+// Compressing an answer costs both ends more CPU time than the loopback saves in
+// bytes; a server on this machine is asked for plain answers.
+httplib::Headers callHeadersFor(const QString &host)
+{
+    const bool loopback = host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+                          host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1") ||
+                          host == QLatin1String("[::1]");
+    if (loopback)
+        return {};
+    return {{"Accept-Encoding", "gzip"}};
+}
+
 } // namespace
 
 struct TSQLConnection::Private {
@@ -159,6 +171,7 @@ struct TSQLConnection::Private {
     int port = 0;
     QString restBase; // "/<context>rest/"
     QString platformName;
+    httplib::Headers callHeaders; // what every call sends besides its body
 
     void setParam(const QString &name, const QString &value)
     {
@@ -312,7 +325,8 @@ void TSQLConnection::Open()
     const std::string path = QString(restBase + QLatin1String("DSAdmin/GetPlatformName")).toStdString();
     QElapsedTimer timer;
     timer.start();
-    const httplib::Result res = client->Get(path, httplib::Headers{{"Accept-Encoding", "gzip"}});
+    const httplib::Headers headers = callHeadersFor(host);
+    const httplib::Result res = client->Get(path, headers);
     if (!res)
         throw failure(transportReason(res.error(), host, port, timer.elapsed()));
     if (res->status != 200) {
@@ -332,6 +346,7 @@ void TSQLConnection::Open()
     d->portText = portText;
     d->port = port;
     d->restBase = restBase;
+    d->callHeaders = headers;
     d->client = std::move(client);
 }
 
@@ -387,8 +402,8 @@ QByteArray TSQLConnection::post(const QString &restPath, const QByteArray &body)
     QElapsedTimer timer;
     timer.start();
     const httplib::Result res =
-        d->client->Post(QString(d->restBase + restPath).toStdString(), httplib::Headers{{"Accept-Encoding", "gzip"}},
-                        body.constData(), size_t(body.size()), "application/json; charset=utf-8");
+        d->client->Post(QString(d->restBase + restPath).toStdString(), d->callHeaders, body.constData(),
+                        size_t(body.size()), "application/json; charset=utf-8");
     if (!res) {
         const QString reason = transportReason(res.error(), d->host, d->port, timer.elapsed());
         const QString endpoint = describeEndpoint();
