@@ -255,7 +255,7 @@ void TestSeccari::gorunum()
     QVERIFY(d.sBitBtn2->text().isEmpty());
     QVERIFY(!d.GroupBox1->isVisible());
 
-    // The reader's columns: the designed ones shown in order, every other one offered.
+    // The reader's columns: the desk's own ones shown in order, every other one offered.
     m.listele({HesapA, HesapB});
     const TGridView &v = *d.cxGrid1DBTableView1;
     QStringList gorunen;
