@@ -33,6 +33,7 @@ public:
 
     // True while connections are still to be refused; each call uses up one.
     bool takeRefusal();
+    int refusalsLeft() const { return m_refuse.load(); }
     int delayMs() const { return m_delayMs; }
     bool garbles(const QString &method) const { return m_garble.contains(method); }
     // The status forced on a web path, or 0.

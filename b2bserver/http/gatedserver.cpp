@@ -241,6 +241,16 @@ void GatedHttpServer::shutDownGate()
 
 bool GatedHttpServer::process_and_close_socket(socket_t sock)
 {
+    if (refusalsPending()) {
+        // A refusal goes to a connection that sends a request: one closed unused (a client
+        // probing the port after its own attempt failed) is not one of the refused calls.
+        pollfd pfd{sock, POLLIN, 0};
+        char first = 0;
+        if (::poll(&pfd, 1, 2000) <= 0 || ::recv(sock, &first, 1, MSG_PEEK) <= 0) {
+            ::close(sock);
+            return false;
+        }
+    }
     if (refuseConnection()) {
         linger hard{1, 0}; // close with a reset, as a refusing server would
         ::setsockopt(sock, SOL_SOCKET, SO_LINGER, &hard, sizeof(hard));

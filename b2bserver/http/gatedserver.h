@@ -51,6 +51,8 @@ public:
 protected:
     // For the fault tests: true to reset a new connection at once.
     virtual bool refuseConnection() { return false; }
+    // Whether refuseConnection may still say true.
+    virtual bool refusalsPending() const { return false; }
 
 private:
     bool process_and_close_socket(socket_t sock) override;

@@ -79,6 +79,7 @@ public:
 
 private:
     bool refuseConnection() override { return m_faults && m_faults->takeRefusal(); }
+    bool refusalsPending() const override { return m_faults && m_faults->refusalsLeft() > 0; }
 
     FaultPlan *m_faults;
 };
