@@ -1,6 +1,6 @@
 // Copying a reader into fields declared by code: the declared types stay, whatever types the
 // reader's columns have.
-#include "clientdataset.h"
+#include "clientdataset_p.h"
 #include "exception.h"
 
 #include <table.h>
@@ -8,32 +8,6 @@
 namespace {
 
 using wire::ColumnType;
-
-ColumnType wireType(TFieldType type)
-{
-    switch (type) {
-    case TFieldType::Integer:
-        return ColumnType::Int32;
-    case TFieldType::LargeInt:
-        return ColumnType::Int64;
-    case TFieldType::Boolean:
-        return ColumnType::Boolean;
-    case TFieldType::Float:
-    case TFieldType::BCD:
-        return ColumnType::Double;
-    case TFieldType::Currency:
-        return ColumnType::Currency;
-    case TFieldType::Date:
-        return ColumnType::Date;
-    case TFieldType::DateTime:
-        return ColumnType::DateTime;
-    case TFieldType::Blob:
-        return ColumnType::Binary;
-    case TFieldType::String:
-        break;
-    }
-    return ColumnType::String;
-}
 
 bool sameStorage(ColumnType a, ColumnType b)
 {
@@ -104,7 +78,7 @@ void TClientDataSet::CopyIntoFields(const wire::Table &reader)
             throw platform::Exception(QStringLiteral("%1 sütunu gelen veride yok").arg(f.FieldName()));
         wire::ColumnInfo info;
         info.name = f.FieldName();
-        info.type = wireType(f.DataType());
+        info.type = datasetdetail::columnTypeOf(f.DataType());
         info.size = f.Size();
         const wire::ColumnData &source = reader.columnData(from);
         if (sameStorage(source.info.type, info.type)) {

@@ -2,7 +2,8 @@
 korvel_library(korvel_platform_data
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/displayformat.h ${CMAKE_CURRENT_LIST_DIR}/displayformat.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/clientdataset.h ${CMAKE_CURRENT_LIST_DIR}/clientdataset.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/clientdataset.h ${CMAKE_CURRENT_LIST_DIR}/clientdataset_p.h
+    ${CMAKE_CURRENT_LIST_DIR}/clientdataset.cpp ${CMAKE_CURRENT_LIST_DIR}/clientdatasetvalues.cpp
     ${CMAKE_CURRENT_LIST_DIR}/clientdatasetfields.cpp ${CMAKE_CURRENT_LIST_DIR}/fielddisplay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/datasource.h ${CMAKE_CURRENT_LIST_DIR}/datasource.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gridview.h ${CMAKE_CURRENT_LIST_DIR}/gridview_p.h ${CMAKE_CURRENT_LIST_DIR}/gridview.cpp
