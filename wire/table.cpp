@@ -111,7 +111,7 @@ qint64 Table::intValue(int row, int col) const
     case Store::Reals:
         return truncateToInt(d.reals[size_t(row)]);
     case Store::Texts:
-        return d.texts[size_t(row)].trimmed().toLongLong();
+        return d.texts.at(size_t(row)).trimmed().toLongLong();
     case Store::Blobs:
         return 0;
     }
@@ -129,7 +129,7 @@ double Table::realValue(int row, int col) const
     case Store::Reals:
         return d.reals[size_t(row)];
     case Store::Texts:
-        return d.texts[size_t(row)].trimmed().toDouble();
+        return d.texts.at(size_t(row)).trimmed().toDouble();
     case Store::Blobs:
         return 0;
     }
@@ -156,7 +156,7 @@ QString Table::text(int row, int col) const
     case ColumnType::Currency:
         return numberText(d.reals[r]);
     case ColumnType::String:
-        return d.texts[r];
+        return d.texts.at(r);
     case ColumnType::Binary:
         return QString::fromLatin1(d.blobs[r]);
     }
@@ -173,7 +173,7 @@ QDate Table::date(int row, int col) const
     if (d.info.type == ColumnType::DateTime)
         return fromStoredDateTime(d.ints[size_t(row)]).date();
     if (d.info.type == ColumnType::String)
-        return QDate::fromString(d.texts[size_t(row)], Qt::ISODate);
+        return QDate::fromString(d.texts.at(size_t(row)), Qt::ISODate);
     return {};
 }
 
@@ -197,7 +197,7 @@ QByteArray Table::blob(int row, int col) const
     if (d.info.type == ColumnType::Binary)
         return d.blobs[size_t(row)];
     if (d.info.type == ColumnType::String)
-        return d.texts[size_t(row)].toUtf8();
+        return d.texts.at(size_t(row)).toUtf8();
     return {};
 }
 
@@ -222,7 +222,7 @@ QVariant Table::value(int row, int col) const
     case ColumnType::Currency:
         return d.reals[r];
     case ColumnType::String:
-        return d.texts[r];
+        return d.texts.at(r);
     case ColumnType::Binary:
         return d.blobs[r];
     }
@@ -274,7 +274,7 @@ void Table::setNull(int row, int col)
         d.reals[r] = 0;
         break;
     case Store::Texts:
-        d.texts[r] = QString();
+        d.texts.set(r, QString());
         break;
     case Store::Blobs:
         d.blobs[r] = QByteArray();
@@ -294,7 +294,7 @@ void Table::setInt(int row, int col, qint64 v)
         d.reals[r] = double(v);
         break;
     case Store::Texts:
-        d.texts[r] = QString::number(v);
+        d.texts.set(r, QString::number(v));
         break;
     case Store::Blobs:
         d.blobs[r] = QByteArray::number(v);
@@ -315,7 +315,7 @@ void Table::setReal(int row, int col, double v)
         d.reals[r] = v;
         break;
     case Store::Texts:
-        d.texts[r] = numberText(v);
+        d.texts.set(r, numberText(v));
         break;
     case Store::Blobs:
         d.blobs[r] = numberText(v).toLatin1();
@@ -330,7 +330,7 @@ void Table::setText(int row, int col, const QString &v)
     const size_t r = size_t(row);
     switch (d.info.type) {
     case ColumnType::String:
-        d.texts[r] = v;
+        d.texts.set(r, v);
         d.nulls[r] = false;
         return;
     case ColumnType::Binary:
@@ -361,7 +361,7 @@ void Table::setDate(int row, int col, const QDate &v)
         d.ints[r] = (v.toJulianDay() - epochJulianDay) * msPerDay;
         break;
     case ColumnType::String:
-        d.texts[r] = v.toString(Qt::ISODate);
+        d.texts.set(r, v.toString(Qt::ISODate));
         break;
     default:
         setNull(row, col);
@@ -386,7 +386,7 @@ void Table::setDateTime(int row, int col, const QDateTime &v)
         d.ints[r] = toStoredDateTime(v);
         break;
     case ColumnType::String:
-        d.texts[r] = v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        d.texts.set(r, v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
         break;
     default:
         setNull(row, col);
@@ -403,7 +403,7 @@ void Table::setBlob(int row, int col, const QByteArray &v)
         d.blobs[r] = v;
         d.nulls[r] = false;
     } else if (d.info.type == ColumnType::String) {
-        d.texts[r] = QString::fromUtf8(v);
+        d.texts.set(r, QString::fromUtf8(v));
         d.nulls[r] = false;
     } else {
         setNull(row, col);
@@ -476,7 +476,7 @@ void Table::removeRow(int row)
             d.reals.erase(d.reals.begin() + r);
             break;
         case Store::Texts:
-            d.texts.erase(d.texts.begin() + r);
+            d.texts.erase(size_t(r));
             break;
         case Store::Blobs:
             d.blobs.erase(d.blobs.begin() + r);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "textcolumn.h"
+
 #include <vector>
 
 namespace wire {
@@ -43,7 +45,7 @@ struct ColumnData {
     ColumnInfo info;
     std::vector<qint64> ints;
     std::vector<double> reals;
-    std::vector<QString> texts;
+    TextColumn texts;
     std::vector<QByteArray> blobs;
     std::vector<bool> nulls;
 };

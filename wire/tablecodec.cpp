@@ -24,6 +24,7 @@ using detail::writeDescriptor;
 using detail::writeDouble;
 using detail::writeInt;
 using detail::writeString;
+using detail::writeUtf8;
 
 namespace {
 
@@ -446,6 +447,13 @@ Table readTable(const char *begin, const char *end)
     return reader.read(s);
 }
 
+void writeText(QByteArray &out, const TextColumn &texts, size_t r)
+{
+    std::string_view bytes;
+    if (!texts.utf8(r, bytes) || !writeUtf8(out, bytes.data(), qsizetype(bytes.size())))
+        writeString(out, texts.at(r));
+}
+
 void writeCell(QByteArray &out, const ColumnData &d, size_t r)
 {
     if (d.nulls[r]) {
@@ -465,7 +473,7 @@ void writeCell(QByteArray &out, const ColumnData &d, size_t r)
         writeDouble(out, d.reals[r]);
         return;
     case ColumnType::String:
-        writeString(out, d.texts[r]);
+        writeText(out, d.texts, r);
         return;
     case ColumnType::Date:
     case ColumnType::DateTime: {
@@ -507,7 +515,7 @@ QJsonValue cellValue(const ColumnData &d, size_t r)
     case ColumnType::Currency:
         return std::isfinite(d.reals[r]) ? QJsonValue(d.reals[r]) : QJsonValue(QJsonValue::Null);
     case ColumnType::String:
-        return QJsonValue(d.texts[r]);
+        return QJsonValue(d.texts.at(r));
     case ColumnType::Date:
     case ColumnType::DateTime: {
         QByteArray text;
@@ -550,10 +558,8 @@ QByteArray tableToJsonBytes(const Table &table)
         const ColumnData &d = table.columnData(c);
         estimate += 96 + d.info.name.size() * 2;
         if (d.info.type == ColumnType::String) {
-            for (const QString &t : d.texts) {
-                estimate += t.size() + t.size() / 4 + 3;
-                longest = std::max(longest, t.size());
-            }
+            estimate += qsizetype(d.texts.byteSize() + d.texts.byteSize() / 4 + d.texts.size() * 3);
+            longest = std::max(longest, qsizetype(d.texts.longestCell()));
         } else if (d.info.type == ColumnType::Binary) {
             for (const QByteArray &b : d.blobs)
                 estimate += b.size() * 4 + 3;

@@ -110,84 +110,102 @@ ColumnInfo readDescriptor(od::value v)
     return info;
 }
 
+// A cell is read as its column's type first; only when that fails is it checked for null,
+// so the common cell costs one look at the parser.
+template <class Read> void readCells(od::value v, ColumnData &d, Read read, void (*pushNull)(ColumnData &))
+{
+    for (auto item : take(v.get_array())) {
+        od::value e = take(std::move(item));
+        const simdjson::error_code error = read(e);
+        if (!error) {
+            d.nulls.push_back(false);
+            continue;
+        }
+        if (error != simdjson::INCORRECT_TYPE || !take(e.is_null()))
+            throw Refused{};
+        d.nulls.push_back(true);
+        pushNull(d);
+    }
+}
+
 void readColumn(od::value v, ColumnData &d, size_t rowsHint)
 {
     const ColumnType type = d.info.type;
-    const bool ints = type == ColumnType::Int32 || type == ColumnType::Int64 || type == ColumnType::Boolean;
-    const bool reals = type == ColumnType::Double || type == ColumnType::Currency;
-    if (rowsHint) {
-        d.nulls.reserve(rowsHint);
-        if (ints)
-            d.ints.reserve(rowsHint);
-        else if (reals)
-            d.reals.reserve(rowsHint);
-        else
-            d.texts.reserve(rowsHint);
+    d.nulls.reserve(rowsHint);
+    switch (type) {
+    case ColumnType::Int32:
+    case ColumnType::Int64:
+    case ColumnType::Boolean:
+        d.ints.reserve(rowsHint);
+        readCells(
+            v, d,
+            [&d, type](od::value &e) {
+                if (type == ColumnType::Boolean) {
+                    bool b = false;
+                    const auto error = e.get_bool().get(b);
+                    if (!error)
+                        d.ints.push_back(b ? 1 : 0);
+                    return error;
+                }
+                int64_t n = 0;
+                const auto error = e.get_int64().get(n);
+                if (error)
+                    return error;
+                if (type == ColumnType::Int32 &&
+                    (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()))
+                    throw Refused{};
+                d.ints.push_back(n);
+                return simdjson::SUCCESS;
+            },
+            [](ColumnData &c) { c.ints.push_back(0); });
+        return;
+    case ColumnType::Double:
+    case ColumnType::Currency:
+        d.reals.reserve(rowsHint);
+        readCells(
+            v, d,
+            [&d](od::value &e) {
+                // "-0" reads as the integer 0; the wire keeps the sign of a negative zero.
+                const std::string_view raw = e.raw_json_token();
+                double x = 0;
+                const auto error = e.get_double().get(x);
+                if (error)
+                    return error;
+                if (!std::isfinite(x))
+                    throw Refused{};
+                if (x == 0 && !raw.empty() && raw.front() == '-')
+                    x = -0.0;
+                d.reals.push_back(x);
+                return simdjson::SUCCESS;
+            },
+            [](ColumnData &c) { c.reals.push_back(0); });
+        return;
+    default: {
+        d.texts.reserve(rowsHint);
+        // simdjson has checked the UTF-8. A column often repeats its previous text (unit,
+        // brand, group): that row shares the bytes, but never across a null.
+        std::string_view previous;
+        bool havePrevious = false;
+        readCells(
+            v, d,
+            [&](od::value &e) {
+                std::string_view text;
+                const auto error = e.get_string().get(text);
+                if (error) {
+                    havePrevious = false;
+                    return error;
+                }
+                if (havePrevious && text == previous)
+                    d.texts.pushRepeat();
+                else
+                    d.texts.pushUtf8(text);
+                havePrevious = true;
+                previous = text;
+                return simdjson::SUCCESS;
+            },
+            [](ColumnData &c) { c.texts.emplace_back(); });
+        return;
     }
-    qsizetype previous = -1; // the column's last text, as a row and as the parser's bytes
-    std::string_view previousText;
-    for (auto item : take(v.get_array())) {
-        od::value e = take(std::move(item));
-        const od::json_type kind = take(e.type());
-        if (kind == od::json_type::null) {
-            if (!take(e.is_null()))
-                throw Refused{};
-            d.nulls.push_back(true);
-            if (ints)
-                d.ints.push_back(0);
-            else if (reals)
-                d.reals.push_back(0);
-            else
-                d.texts.emplace_back();
-            continue;
-        }
-        switch (type) {
-        case ColumnType::Int32:
-        case ColumnType::Int64: {
-            if (kind != od::json_type::number)
-                throw Refused{};
-            const int64_t n = take(e.get_int64());
-            if (type == ColumnType::Int32 &&
-                (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()))
-                throw Refused{};
-            d.ints.push_back(n);
-            break;
-        }
-        case ColumnType::Boolean:
-            if (kind != od::json_type::boolean)
-                throw Refused{};
-            d.ints.push_back(take(e.get_bool()) ? 1 : 0);
-            break;
-        case ColumnType::Double:
-        case ColumnType::Currency: {
-            if (kind != od::json_type::number)
-                throw Refused{};
-            // "-0" reads as the integer 0; the wire keeps the sign of a negative zero.
-            const std::string_view raw = e.raw_json_token();
-            double x = take(e.get_double());
-            if (!std::isfinite(x))
-                throw Refused{};
-            if (x == 0 && !raw.empty() && raw.front() == '-')
-                x = -0.0;
-            d.reals.push_back(x);
-            break;
-        }
-        default: {
-            if (kind != od::json_type::string)
-                throw Refused{};
-            // A column often repeats its previous text (unit, brand, group): that row
-            // shares the string instead of allocating its own.
-            const std::string_view text = take(e.get_string());
-            if (previous >= 0 && text == previousText)
-                d.texts.push_back(d.texts[size_t(previous)]);
-            else
-                d.texts.push_back(QString::fromUtf8(text.data(), qsizetype(text.size())));
-            previous = qsizetype(d.texts.size()) - 1;
-            previousText = text;
-            break;
-        }
-        }
-        d.nulls.push_back(false);
     }
 }
 

@@ -394,7 +394,7 @@ QVariant TClientDataSet::storedValue(int field, int record) const
         return {};
     switch (FStore->types[size_t(field)]) {
     case TFieldType::String:
-        return d.texts[r];
+        return d.texts.at(r);
     case TFieldType::Integer:
         return int(d.ints[r]);
     case TFieldType::LargeInt:
@@ -501,7 +501,7 @@ void TClientDataSet::Post()
             d.reals[r] = isNull ? 0 : v.toDouble();
             break;
         case Storage::Texts:
-            d.texts[r] = v.toString();
+            d.texts.set(r, v.toString());
             break;
         case Storage::Blobs:
             d.blobs[r] = v.toByteArray();
@@ -542,7 +542,7 @@ void TClientDataSet::Delete()
         if (r < d.reals.size())
             d.reals.erase(d.reals.begin() + qsizetype(r));
         if (r < d.texts.size())
-            d.texts.erase(d.texts.begin() + qsizetype(r));
+            d.texts.erase(r);
         if (r < d.blobs.size())
             d.blobs.erase(d.blobs.begin() + qsizetype(r));
         d.nulls.erase(d.nulls.begin() + qsizetype(r));

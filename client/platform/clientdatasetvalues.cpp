@@ -243,7 +243,7 @@ QString TField::AsStringAt(int record) const
         return {};
     switch (FDataType) {
     case TFieldType::String:
-        return d.texts[r];
+        return d.texts.at(r);
     case TFieldType::Integer:
     case TFieldType::LargeInt:
         return plainInteger(d.ints[r]);

@@ -2,9 +2,10 @@
 // format, read once, into the painter's buffer, so a painted cell allocates no string.
 #include "clientdataset.h"
 
-#include <table.h>
-
+#include <QStringDecoder>
 #include <charconv>
+#include <string_view>
+#include <table.h>
 
 namespace {
 
@@ -50,8 +51,18 @@ QString TField::DisplayTextAt(int record, platform::TextBuffer &buffer) const
         return QString::fromRawData(reinterpret_cast<const QChar *>(buffer.constData()), buffer.size());
     };
     switch (FDataType) {
-    case TFieldType::String:
-        return d.texts[r];
+    case TFieldType::String: {
+        std::string_view bytes;
+        if (!d.texts.utf8(r, bytes))
+            return d.texts.at(r);
+        // UTF-8 never takes fewer bytes than UTF-16 takes units.
+        buffer.resize(qsizetype(bytes.size()));
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QChar *const begin = reinterpret_cast<QChar *>(buffer.data());
+        const QChar *const end = decoder.appendToBuffer(begin, QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        buffer.resize(end - begin);
+        return inBuffer();
+    }
     case TFieldType::Float:
     case TFieldType::Currency:
     case TFieldType::BCD:

@@ -101,6 +101,7 @@ private Q_SLOTS:
     void wireForm();
     void accessorsConvert();
     void buildingAndEditing();
+    void textCellsThroughEdits();
     void rejectsMalformed_data();
     void rejectsMalformed();
     void rowWriterWritesTheSameText_data();
@@ -205,6 +206,68 @@ void TablesTest::buildingAndEditing()
     t.clearRows();
     QCOMPARE(t.rowCount(), 0);
     QCOMPARE(t.columnCount(), 3);
+}
+
+// Text cells share one UTF-8 buffer: repeats share bytes, edits leave garbage that is
+// compacted away, a lone surrogate is kept aside. A plain list of strings is the reference.
+void TablesTest::textCellsThroughEdits()
+{
+    wire::TextColumn column;
+    std::vector<QString> expected;
+    const QString lone = QStringLiteral("yarım ") + QChar(0xDC00);
+    const auto check = [&](int step) {
+        QCOMPARE(column.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            QVERIFY2(column.at(i) == expected[i], qPrintable(QStringLiteral("step %1 cell %2").arg(step).arg(i)));
+    };
+    quint32 seed = 7;
+    const auto next = [&seed](quint32 n) { return (seed = seed * 1103515245u + 12345u) / 65536u % n; };
+    for (int step = 0; step < 3000; ++step) {
+        const quint32 op = expected.empty() ? 0 : next(7);
+        const QString text = QStringLiteral("ŞANZIMAN YAĞI %1 ").repeated(int(next(4))).arg(step);
+        if (op == 0) {
+            const QByteArray bytes = text.toUtf8();
+            column.pushUtf8(std::string_view(bytes.constData(), size_t(bytes.size())));
+            expected.push_back(text);
+        } else if (op == 1) {
+            column.pushRepeat();
+            expected.push_back(expected.back());
+        } else if (op == 2) {
+            column.emplace_back();
+            expected.emplace_back();
+        } else if (op == 3) {
+            const QString t = next(5) ? text : lone;
+            column.push_back(t);
+            expected.push_back(t);
+        } else if (op == 4 || op == 5) {
+            const size_t i = next(quint32(expected.size()));
+            const QString t = next(9) ? text.repeated(8) : lone;
+            column.set(i, t);
+            expected[i] = t;
+        } else {
+            const size_t i = next(quint32(expected.size()));
+            column.erase(i);
+            expected.erase(expected.begin() + std::ptrdiff_t(i));
+        }
+        if (step % 250 == 0)
+            check(step);
+    }
+    check(-1);
+    std::string_view bytes;
+    column.set(0, lone);
+    QVERIFY(!column.utf8(0, bytes));
+    column.set(0, QStringLiteral("Ç"));
+    QVERIFY(column.utf8(0, bytes));
+    QCOMPARE(bytes, std::string_view("\xc3\x87"));
+
+    // The decoder shares a repeated text only with the text just before it, not across a null.
+    const QByteArray cells = "[\"A\",\"A\",null,\"B\",\"B\",\"\",\"A\"]";
+    const Table t = wire::tableFromJsonBytes(oneColumn(26, cells));
+    const char *const texts[] = {"A", "A", "", "B", "B", "", "A"};
+    for (int r = 0; r < 7; ++r)
+        QCOMPARE(t.text(r, 0), QString::fromLatin1(texts[r]));
+    QVERIFY(t.isNull(2, 0) && !t.isNull(5, 0));
+    QCOMPARE(wire::tableToJsonBytes(t), oneColumn(26, cells));
 }
 
 void TablesTest::rejectsMalformed_data()
