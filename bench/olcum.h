@@ -78,6 +78,12 @@ public:
         tik();
         return m_longestCpu / 1e6;
     }
+    // Starts the longest stall afresh from now, for the next part of the measured work.
+    void yenidenBasla()
+    {
+        tik();
+        m_longest = m_longestCpu = 0;
+    }
 
 private:
     void tik()

@@ -5,7 +5,6 @@
 //
 //   bench_acilis [runs=5]        (QT_QPA_PLATFORM=offscreen)
 #include "../olcum.h"
-
 #include "beklesinu.h"
 #include "disip.h"
 #include "girisformu.h"
@@ -21,7 +20,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,7 +27,8 @@ namespace {
 
 // The child: the program's start as main.cpp runs it, with its figures on stdout. The
 // login window's first paint is told at once ("giris"), so the parent times it from the
-// process start; the rest comes in one line at the end.
+// process start; the rest comes in one line at the end. The UI thread's longest stall is
+// taken for each part: up to "Giriş", and from there to the end.
 int istemci(int argc, char *argv[], const QStringList &secenekler)
 {
     QApplication app(argc, argv);
@@ -55,7 +54,7 @@ int istemci(int argc, char *argv[], const QStringList &secenekler)
     } girisBoyamasi;
     app.installEventFilter(&girisBoyamasi);
 
-    double girisMs = 0;
+    double girisMs = 0, girisDurmaMs = 0, girisDurmaIsMs = 0;
     testsupport::ModalDialogHelper dialogs(60000);
     testsupport::DialogAnswer login;
     login.button = QStringLiteral("Giriş");
@@ -63,6 +62,9 @@ int istemci(int argc, char *argv[], const QStringList &secenekler)
         form->findChild<QLineEdit *>(QStringLiteral("adi"))->setText(ad);
         form->findChild<QLineEdit *>(QStringLiteral("sifre"))->setText(sifre);
         girisMs = nabiz.ms(); // the helper presses "Giriş" right after
+        girisDurmaMs = nabiz.enUzunMs();
+        girisDurmaIsMs = nabiz.enUzunIsMs();
+        nabiz.yenidenBasla();
     };
     dialogs.expect(login);
     auto oturum = std::make_unique<TOturum>();
@@ -97,18 +99,21 @@ int istemci(int argc, char *argv[], const QStringList &secenekler)
         std::fprintf(stderr, "the start-up sequence did not end\n");
         return 1;
     }
-    std::printf("olcum %.2f %.2f %.2f %.2f\n", anaMs - girisMs, durmaMs, durmaIsMs, pencereMs);
+    std::printf("olcum %.2f %.2f %.2f %.2f %.2f %.2f\n", anaMs - girisMs, durmaMs, durmaIsMs, pencereMs, girisDurmaMs,
+                girisDurmaIsMs);
     std::fflush(stdout);
     platform::FinishBackgroundWork(3000);
     return 0;
 }
 
 struct Tur {
-    double girisMs = 0;    // process start to the login window painted
-    double anaMs = 0;      // "Giriş" to the main window with every tab count
-    double durmaMs = 0;    // the UI thread's longest stall in the child, from its QApplication on
-    double durmaIsMs = 0;  // the same in the UI thread's own CPU time
-    double pencereMs = 0;  // the main window's constructor alone
+    double girisMs = 0;        // process start to the login window painted
+    double anaMs = 0;          // "Giriş" to the main window with every tab count
+    double durmaMs = 0;        // the UI thread's longest stall in the child meanwhile
+    double durmaIsMs = 0;      // the same in the UI thread's own CPU time
+    double pencereMs = 0;      // the main window's constructor alone
+    double girisDurmaMs = 0;   // the longest stall before, from the child's QApplication to "Giriş"
+    double girisDurmaIsMs = 0; // the same in CPU time
 };
 
 bool calistir(const anapencere::Sunucu &server, Tur &tur)
@@ -128,11 +133,13 @@ bool calistir(const anapencere::Sunucu &server, Tur &tur)
             const QList<QByteArray> w = child.readLine().trimmed().split(' ');
             if (w.value(0) == "giris") {
                 tur.girisMs = saat.nsecsElapsed() / 1e6;
-            } else if (w.value(0) == "olcum" && w.size() == 5) {
+            } else if (w.value(0) == "olcum" && w.size() == 7) {
                 tur.anaMs = w[1].toDouble();
                 tur.durmaMs = w[2].toDouble();
                 tur.durmaIsMs = w[3].toDouble();
                 tur.pencereMs = w[4].toDouble();
+                tur.girisDurmaMs = w[5].toDouble();
+                tur.girisDurmaIsMs = w[6].toDouble();
                 olculdu = true;
             }
         }
@@ -163,17 +170,18 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "server: %s\n", qPrintable(server.hata()));
         return 1;
     }
-    std::vector<double> giris, ana, durma, durmaIs, pencere;
+    std::vector<double> giris, ana, durma, durmaIs, pencere, girisDurma, girisDurmaIs;
     for (int r = 0; r < runs + 1; ++r) {
         Tur tur;
         if (!calistir(server, tur)) {
             std::fprintf(stderr, "run %d: the program's start was not measured\n", r + 1);
             return 1;
         }
-        std::printf("run %d: login window %.1f ms after the start; main window with the tab counts %.1f ms after "
-                    "\"Giriş\"; longest UI stall %.1f ms (own CPU %.1f ms), main window constructor %.1f ms%s\n",
-                    r + 1, tur.girisMs, tur.anaMs, tur.durmaMs, tur.durmaIsMs, tur.pencereMs,
-                    r == 0 ? " (warm-up)" : "");
+        std::printf("run %d: login window %.1f ms after the start (longest UI stall %.1f ms, own CPU %.1f ms); main "
+                    "window with the tab counts %.1f ms after \"Giriş\" (longest UI stall %.1f ms, own CPU %.1f ms), "
+                    "main window constructor %.1f ms%s\n",
+                    r + 1, tur.girisMs, tur.girisDurmaMs, tur.girisDurmaIsMs, tur.anaMs, tur.durmaMs, tur.durmaIsMs,
+                    tur.pencereMs, r == 0 ? " (warm-up)" : "");
         if (r == 0)
             continue; // the first start fills the disk cache
         giris.push_back(tur.girisMs);
@@ -181,13 +189,17 @@ int main(int argc, char *argv[])
         durma.push_back(tur.durmaMs);
         durmaIs.push_back(tur.durmaIsMs);
         pencere.push_back(tur.pencereMs);
+        girisDurma.push_back(tur.girisDurmaMs);
+        girisDurmaIs.push_back(tur.girisDurmaIsMs);
     }
-    const olcum::Ozet g = olcum::ozet(giris), a = olcum::ozet(ana), d = olcum::ozet(durma),
-                      di = olcum::ozet(durmaIs), p = olcum::ozet(pencere);
-    std::printf("median over %d starts: login window %.1f ms, main window with the tab counts %.1f ms, longest UI "
-                "stall %.1f ms (max %.1f; own CPU %.1f ms), main window constructor %.1f ms\n",
-                runs, g.median, a.median, d.median, d.max, di.median, p.median);
-    headline("process start to login window shown", "median %.0f ms", g.median);
+    const olcum::Ozet g = olcum::ozet(giris), a = olcum::ozet(ana), d = olcum::ozet(durma), di = olcum::ozet(durmaIs),
+                      p = olcum::ozet(pencere), gd = olcum::ozet(girisDurma), gdi = olcum::ozet(girisDurmaIs);
+    std::printf("median over %d starts: login window %.1f ms (longest UI stall %.1f ms, max %.1f; own CPU %.1f ms); "
+                "main window with the tab counts %.1f ms (longest UI stall %.1f ms, max %.1f; own CPU %.1f ms), main "
+                "window constructor %.1f ms\n",
+                runs, g.median, gd.median, gd.max, gdi.median, a.median, d.median, d.max, di.median, p.median);
+    headline("process start to login window shown", "median %.0f ms, UI stall %.1f ms (target 30)", g.median,
+             gd.median);
     headline("\"Giriş\" to main window with tab counts", "median %.0f ms, UI stall %.1f ms (target 30)", a.median,
              d.median);
     return 0;

@@ -11,6 +11,7 @@
 #include "datasource.h"
 #include "dialogs.h"
 #include "duyurularsayfasi.h"
+#include "excelkaydet.h"
 #include "gifresim.h"
 #include "hareket_stoku.h"
 #include "hizlisiparis.h"
@@ -25,6 +26,7 @@
 #include "reklamalanlari.h"
 #include "sanalpossayfasi.h"
 #include "seccariu.h"
+#include "sekmesayfalari.h"
 #include "sepetsayfasi.h"
 #include "shell.h"
 #include "sqlconnection.h"
@@ -87,7 +89,6 @@ TForm1::TForm1(std::unique_ptr<TOturum> oturum, QWidget *parent) : QMainWindow(p
     bagc = &FOturum->Baglanti();
 
     buildStyles();
-    buildDataModules();
 
     auto *central = new QWidget(this);
     auto *column = new QVBoxLayout(central);
@@ -125,14 +126,6 @@ TForm1::~TForm1() = default;
 
 // ------------------------------------------------------------------ layout
 
-void TForm1::buildDataModules()
-{
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setNameFilter(QStringLiteral("Excel (*.xls*)"));
-}
-
 void TForm1::buildPages(QWidget *parent)
 {
     sPageControl1 = new QTabWidget(parent);
@@ -140,37 +133,46 @@ void TForm1::buildPages(QWidget *parent)
     sPageControl1->setIconSize(QSize(24, 24));
     sPageControl1->setDocumentMode(false);
 
+    // The stock list shows first and is built with the window; the others take their
+    // tabs' places when first needed, or one per event-loop turn from now on.
+    m_sekmeler = new TSekmeSayfalari(*sPageControl1, [this](TSekmeSayfasi &sayfa) {
+        if (m_musteriTipi >= 0)
+            sayfa.MusteriTipineGoreAyarla(m_musteriTipi);
+    });
     const TGridStyles stiller = listeStilleri();
-    sstoklistesi = new TStokListesiSayfasi(*this, araedit, gifstokara, stiller);
-    ssepet = new TSepetSayfasi(*this, gifsepet);
-    syeniler = new TYeniStoklarSayfasi(*this, gifyeniler, stiller);
-    skampanyali = new TKampanyaliSayfasi(*this, gifkampanyali, stiller);
-    sTabSheetduyuru = new TDuyurularSayfasi(*this, gifduyuru);
-    sccariekstre = new TCariEkstreSayfasi(*this, gifekstre);
-    ss = new TSanalPosSayfasi(*this);
-    sonceki = new TOncekiSiparislerSayfasi(*this, gifoncekiler);
-    sTabbakiyeler = new TBakiyelerSayfasi(*this);
-    m_sayfalar = {sstoklistesi, ssepet, syeniler, skampanyali,  sTabSheetduyuru,
-                  sccariekstre, ss,     sonceki,  sTabbakiyeler};
-
     const struct {
-        QWidget *sayfa;
+        const char *ad;
         const char *caption;
         const char *icon;
+        TSekmeSayfalari::TKurucu kur;
     } sekmeler[] = {
-        {sstoklistesi, "Stok Listesi", "sekme_stok"},
-        {ssepet, "Sepet", "sekme_sepet"},
-        {sonceki, "Önceki Siparişler", "sekme_onceki"},
-        {sccariekstre, "Cari Ekstre", "sekme_ekstre"},
-        {syeniler, "Yeni Stoklar", "sekme_yeni"},
-        {skampanyali, "Kampanyalı Stoklar", "sekme_kampanya"},
-        {sTabSheetduyuru, "Duyurular", "sekme_duyuru"},
-        {sTabbakiyeler, "Bakiyeler", "sekme_bakiye"},
-        {ss, "Sanal Pos", "sekme_sanalpos"},
+        {"sstoklistesi", "Stok Listesi", "sekme_stok",
+         [=, this](QWidget *alan) {
+             return sstoklistesi = new TStokListesiSayfasi(*this, araedit, gifstokara, stiller, alan);
+         }},
+        {"ssepet", "Sepet", "sekme_sepet",
+         [this](QWidget *alan) { return ssepet = new TSepetSayfasi(*this, gifsepet, alan); }},
+        {"sonceki", "Önceki Siparişler", "sekme_onceki",
+         [this](QWidget *alan) { return sonceki = new TOncekiSiparislerSayfasi(*this, gifoncekiler, alan); }},
+        {"sccariekstre", "Cari Ekstre", "sekme_ekstre",
+         [this](QWidget *alan) { return sccariekstre = new TCariEkstreSayfasi(*this, gifekstre, alan); }},
+        {"syeniler", "Yeni Stoklar", "sekme_yeni",
+         [=, this](QWidget *alan) { return syeniler = new TYeniStoklarSayfasi(*this, gifyeniler, stiller, alan); }},
+        {"skampanyali", "Kampanyalı Stoklar", "sekme_kampanya",
+         [=, this](QWidget *alan) {
+             return skampanyali = new TKampanyaliSayfasi(*this, gifkampanyali, stiller, alan);
+         }},
+        {"sTabSheetduyuru", "Duyurular", "sekme_duyuru",
+         [this](QWidget *alan) { return sTabSheetduyuru = new TDuyurularSayfasi(*this, gifduyuru, alan); }},
+        {"sTabbakiyeler", "Bakiyeler", "sekme_bakiye",
+         [this](QWidget *alan) { return sTabbakiyeler = new TBakiyelerSayfasi(*this, alan); }},
+        {"ss", "Sanal Pos", "sekme_sanalpos", [this](QWidget *alan) { return ss = new TSanalPosSayfasi(*this, alan); }},
     };
     for (const auto &s : sekmeler)
-        sPageControl1->addTab(s.sayfa, QIcon(QStringLiteral(":/korvel/%1.png").arg(QLatin1String(s.icon))),
-                              QString::fromUtf8(s.caption));
+        m_sekmeler->Ekle(QLatin1String(s.ad), QIcon(QStringLiteral(":/korvel/%1.png").arg(QLatin1String(s.icon))),
+                         QString::fromUtf8(s.caption), s.kur);
+    m_sekmeler->Kur(QStringLiteral("sstoklistesi"));
+    m_sekmeler->SiraylaKur();
 
     connect(SpeedButton2, &QToolButton::clicked, sstoklistesi, &TStokListesiSayfasi::SpeedButton2Click);
     connect(SpeedButton1, &QToolButton::clicked, sstoklistesi, &TStokListesiSayfasi::SpeedButton1Click);
@@ -198,8 +200,10 @@ void TForm1::MusteriTipineGoreAyarla(int musteriTipi)
     const bool staff = musteriTipi == 1 || musteriTipi == 2;
     musteritus->setVisible(staff);
     R1->setVisible(staff);
-    sPageControl1->setTabVisible(sPageControl1->indexOf(skampanyali), musteriTipi != 4);
-    for (TSekmeSayfasi *sayfa : std::as_const(m_sayfalar))
+    sPageControl1->setTabVisible(m_sekmeler->Sira(QStringLiteral("skampanyali")), musteriTipi != 4);
+    // Pages built later follow the kind as they are built.
+    m_musteriTipi = musteriTipi;
+    for (TSekmeSayfasi *sayfa : m_sekmeler->Sayfalar())
         sayfa->MusteriTipineGoreAyarla(musteriTipi);
 }
 
@@ -237,9 +241,12 @@ void TForm1::AcilisSayilariAl()
         }
         sonuc->balonlar = balonlariAl(*klon2, *bilgi);
     })->Await(this, [this, sonuc] {
+        // Whatever follows the sequence may reach any page: the last ones not built yet
+        // (normally none by now) are built here.
+        m_sekmeler->HepsiniKur();
         _acilisadet = sonuc->reklamAdet;
         if (sonuc->reklamOkundu)
-            SekmeBasligiYaz(sTabSheetduyuru, SayiliBaslik(sonuc->reklamAdet, QStringLiteral("Duyurular")));
+            BaslikYaz("sTabSheetduyuru", SayiliBaslik(sonuc->reklamAdet, QStringLiteral("Duyurular")));
         BalonlariYaz(sonuc->balonlar);
         m_acilisSirasiBitti = true;
         AcilisReklamGoster();
@@ -259,11 +266,11 @@ void TForm1::BalonYaz()
 void TForm1::BalonlariYaz(const QList<TBalonBasliklari> &balonlar)
 {
     for (const TBalonBasliklari &b : balonlar) {
-        SekmeBasligiYaz(ssepet, b.Sepet);
-        SekmeBasligiYaz(syeniler, b.YeniStoklar);
-        SekmeBasligiYaz(skampanyali, b.Kampanyali);
-        SekmeBasligiYaz(sTabSheetduyuru, b.Duyurular);
-        SekmeBasligiYaz(sTabbakiyeler, b.Bakiyeler);
+        BaslikYaz("ssepet", b.Sepet);
+        BaslikYaz("syeniler", b.YeniStoklar);
+        BaslikYaz("skampanyali", b.Kampanyali);
+        BaslikYaz("sTabSheetduyuru", b.Duyurular);
+        BaslikYaz("sTabbakiyeler", b.Bakiyeler);
     }
 }
 
@@ -305,7 +312,8 @@ void TForm1::AcilisReklamGoster()
 
 void TForm1::sPageControl1Change(int index)
 {
-    QWidget *page = sPageControl1->widget(index);
+    // A page shown for the first time takes its tab now.
+    QWidget *page = m_sekmeler->Kur(sPageControl1->widget(index));
     if (auto *onceki = qobject_cast<TSekmeSayfasi *>(m_previousPage); onceki && onceki != page)
         onceki->Birakildi();
     m_previousPage = page;
@@ -333,14 +341,26 @@ void TForm1::SekmeBasligiYaz(QWidget *sayfa, const QString &baslik)
     sPageControl1->setTabText(sPageControl1->indexOf(sayfa), baslik);
 }
 
+void TForm1::BaslikYaz(const char *ad, const QString &baslik)
+{
+    sPageControl1->setTabText(m_sekmeler->Sira(QLatin1String(ad)), baslik);
+}
+
+template <class T> T &TForm1::Sayfa(T *&uye, const char *ad)
+{
+    if (!uye)
+        m_sekmeler->Kur(QLatin1String(ad)); // sets the member
+    return *uye;
+}
+
 void TForm1::SepetYenile()
 {
-    ssepet->SepetYenile();
+    Sayfa(ssepet, "ssepet").SepetYenile();
 }
 
 void TForm1::StokAyrintisiAc(TGridView &gorunum, TClientDataSet &veri, TAyrintiListesi liste)
 {
-    ssepet->ListedenAyrintiAc(gorunum, veri, liste);
+    Sayfa(ssepet, "ssepet").ListedenAyrintiAc(gorunum, veri, liste);
 }
 
 void TForm1::Ara(const QString &metin)
@@ -360,6 +380,9 @@ void TForm1::AramaKutusunaDon()
 
 QString TForm1::ExcelDosyasiSor()
 {
+    // Made on first use: building a file dialog costs more than the rest of the window.
+    if (!SaveDialog1)
+        SaveDialog1 = ExcelDialoguKur(this);
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
         return {};
     return SaveDialog1->selectedFiles().constFirst();
@@ -372,7 +395,7 @@ void TForm1::HizliSiparisAc(const QString &metin)
 
 void TForm1::SiparisHareketleriGoster(int stokno)
 {
-    sonceki->SiparisHareketleriGoster(stokno);
+    Sayfa(sonceki, "sonceki").SiparisHareketleriGoster(stokno);
 }
 
 void TForm1::BakiyeSiparisleriGoster()

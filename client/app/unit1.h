@@ -33,6 +33,7 @@ class TOturum;
 class TRealTimeMarquee;
 class TSekmeSayfasi;
 class TSanalPosSayfasi;
+class TSekmeSayfalari;
 class TSepetSayfasi;
 class TSonucBilgisi;
 class TStokListesiSayfasi;
@@ -90,7 +91,9 @@ public:
     TReklamAlanlari *reklamAlanlari = nullptr;
     TGifResim *RxGIFAnimator2 = nullptr;
 
-    // Pages.
+    // Pages. Each is built when first needed (see TSekmeSayfalari): the stock list with the
+    // window, the others soon after it, or at once when their tab or the window needs them;
+    // every one is there once the start-up sequence has ended.
     QTabWidget *sPageControl1 = nullptr;
     TStokListesiSayfasi *sstoklistesi = nullptr;
     TSepetSayfasi *ssepet = nullptr;
@@ -116,7 +119,7 @@ public:
     TGridStyle cxStyle4;
     TGridStyle cxStyle5;
 
-    QFileDialog *SaveDialog1 = nullptr;
+    QFileDialog *SaveDialog1 = nullptr; // made on first use
 
     // Adapts columns, tabs and menus to the user kind of the session record.
     void MusteriTipineGoreAyarla(int musteriTipi);
@@ -166,18 +169,22 @@ private:
     // on the UI thread after the last.
     void AdimlariCalistir(QList<TAcilisAdimi> adimlar, std::function<void()> son);
     void sPageControl1Change(int index);
+    // A page the window needs now, built when it was not yet.
+    template <class T> T &Sayfa(T *&uye, const char *ad);
+    // Writes the tab caption of the page named `ad`, built or not.
+    void BaslikYaz(const char *ad, const QString &baslik);
 
     void buildHeader(QWidget *parent);
     void buildSearchBar(QWidget *parent);
     void buildPages(QWidget *parent);
     void buildLegend(QWidget *parent);
     void buildAdvertising(QWidget *parent);
-    void buildDataModules();
     void buildStyles();
     TGridStyles listeStilleri() const;
 
     std::unique_ptr<TOturum> FOturum;
-    QList<TSekmeSayfasi *> m_sayfalar;
+    TSekmeSayfalari *m_sekmeler = nullptr;
+    int m_musteriTipi = -1; // the kind the pages follow; none before FormCreate
     QWidget *m_previousPage = nullptr;
     bool m_acilisSirasiBitti = false;
     bool m_acilisReklamiGosterildi = false;

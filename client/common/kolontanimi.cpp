@@ -4,6 +4,7 @@
 #include "gridview.h"
 
 #include <QIcon>
+#include <QScopeGuard>
 
 #include <span>
 
@@ -98,6 +99,9 @@ void DurumResimleriniEkle(TGridColumn &c)
 
 void KolonlariEkle(TGridView &view, const TKolonTanimi *ilk, qsizetype sayi, TKolonSecenekleri secenek)
 {
+    // In one update, so the view takes all the columns in one go.
+    view.BeginUpdate();
+    const auto son = qScopeGuard([&view] { view.EndUpdate(); });
     for (const TKolonTanimi &k : std::span(ilk, size_t(sayi))) {
         const QString alan = QString::fromLatin1(k.Alan);
         TGridColumn *c = view.CreateColumn(alan, k.Baslik ? QString::fromUtf8(k.Baslik) : QString());

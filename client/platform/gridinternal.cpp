@@ -92,6 +92,11 @@ void GridViewPrivate::columnChanged(TGridColumn *column, bool structural)
 {
     if (quietColumns > 0)
         return;
+    if (columnsOpen) {
+        // The reset at the end of the update applies the header and rebuilds the rows.
+        pendingRebuild = pendingRebuild || structural;
+        return;
+    }
     if (structural) {
         requestRebuild();
         return;
@@ -125,8 +130,17 @@ void GridViewPrivate::applyHeader()
     fitAutoWidth();
 }
 
+void GridViewPrivate::closeColumns()
+{
+    if (!columnsOpen)
+        return;
+    columnsOpen = false;
+    model->endStructure(); // the view's reset handler applies the header
+}
+
 void GridViewPrivate::rebuildRows()
 {
+    closeColumns(); // a rebuild is a reset of its own; the columns' one ends first
     const int focusedRow = q->FocusedRow();
     const int focusedRecord = q->FocusedRecordIndex();
     const bool sameData = model->ds && model->ds == q->DataSet();

@@ -130,7 +130,12 @@ TGridView::~TGridView()
 
 TGridColumn *TGridView::CreateColumn(const QString &fieldName, const QString &caption)
 {
-    d->model->beginStructure();
+    // Inside an update the columns made share one model reset, ended with the update: the
+    // table lays out and measures its header once for all of them, not once per column.
+    if (!d->columnsOpen) {
+        d->model->beginStructure();
+        d->columnsOpen = UpdateLocked();
+    }
     auto col = std::make_unique<TGridColumn>(this, *d);
     {
         const QScopedValueRollback quiet(d->quietColumns, d->quietColumns + 1);
@@ -140,7 +145,8 @@ TGridColumn *TGridView::CreateColumn(const QString &fieldName, const QString &ca
     }
     TGridColumn *raw = col.get();
     d->columns.push_back(std::move(col));
-    d->model->endStructure();
+    if (!d->columnsOpen)
+        d->model->endStructure();
     d->requestRebuild();
     return raw;
 }
@@ -159,6 +165,7 @@ void TGridView::CreateAllColumns()
 
 void TGridView::ClearColumns()
 {
+    d->closeColumns();
     d->model->beginStructure();
     d->model->forgetColumns();
     d->columns.clear();
@@ -631,6 +638,7 @@ void TGridView::EndUpdate()
         return;
     if (--d->updateCount > 0)
         return;
+    d->closeColumns();
     if (d->pendingRebuild) {
         d->pendingRebuild = false;
         d->rebuildRows();

@@ -72,6 +72,8 @@ public:
     void recordChanged(int record);
     void rebuildSpans();
     void applyHeader();
+    // Ends the model reset that columns made inside an update share (see CreateColumn).
+    void closeColumns();
     void updateFooter(); // gridfooter.cpp
     void fitAutoWidth(); // gridfit.cpp
     void ensureUnboundData();
@@ -103,6 +105,7 @@ public:
     bool applyingRecord = false; // row changes now come from one changed record
     bool focusMoved = false;     // ... and moved the focus
     int quietColumns = 0;        // column settings the view makes itself send no notice
+    bool columnsOpen = false;    // columns are being made inside an update; the model's reset is open
     bool incSearchActive = false;
     QString incSearchText;
 };

@@ -10,8 +10,12 @@
 #include "modaldialog.h"
 #include "realtimemarquee.h"
 #include "testmain.h"
+#include "bakiyelersayfasi.h"
+#include "cariekstresayfasi.h"
 #include "duyurularsayfasi.h"
 #include "kampanyalisayfasi.h"
+#include "oncekisiparislersayfasi.h"
+#include "sanalpossayfasi.h"
 #include "sepetsayfasi.h"
 #include "stoklistesisayfasi.h"
 #include "yenistoklarsayfasi.h"
@@ -27,6 +31,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QThreadPool>
 #include <QToolButton>
@@ -67,6 +72,7 @@ private Q_SLOTS:
     void cleanup();
 
     void layout();
+    void pagesAreBuiltWhenFirstNeeded();
     void searchBoxShowsUpperCase();
     void startUpWritesTheHeaderLabels();
     void sellerLine_data();
@@ -183,13 +189,77 @@ void TestMainWindow::layout()
     QCOMPARE(legend, (QStringList{"Stok mevcut", "Kritik Seviye", "Telefon Açınız", "Yolda", "Tedarik Sürecinde",
                                   "Özel Sipariş", "Yok"}));
 
-    // Non-visual parts are found by name.
-    for (const char *name : {"stok", "sepet", "ONCEKILER", "EKSTRE", "YENILER", "kampstok", "duyurular",
-                             "DataSource1", "DataSource_SEPET", "DataSource_ONCEKI", "DataSource_EKSTRE",
-                             "DataSource_yeniler", "kampsource", "DataSourceduyuru", "popstok", "PopupMenu1",
-                             "poponceki", "popekstre", "SaveDialog1", "cxGrid1DBTableView1"})
-        QVERIFY2(f.findChild<QObject *>(QString::fromLatin1(name)), name);
+    // Non-visual parts are found by name once every page is built, as it is when the
+    // start-up sequence has ended.
     QVERIFY(anapencere::acilisiBekle(f));
+    for (const char *name :
+         {"stok", "sepet", "ONCEKILER", "EKSTRE", "YENILER", "kampstok", "duyurular", "DataSource1", "DataSource_SEPET",
+          "DataSource_ONCEKI", "DataSource_EKSTRE", "DataSource_yeniler", "kampsource", "DataSourceduyuru", "popstok",
+          "PopupMenu1", "poponceki", "popekstre", "cxGrid1DBTableView1"})
+        QVERIFY2(f.findChild<QObject *>(QString::fromLatin1(name)), name);
+}
+
+void TestMainWindow::pagesAreBuiltWhenFirstNeeded()
+{
+    // Kind 4: the campaign tab is hidden.
+    auto form = open(4, anapencere::AcilisReklami::Birak);
+    QVERIFY(form);
+    TForm1 &f = *form;
+    QTabWidget *tabs = f.sPageControl1;
+    const auto sira = [tabs](const char *name) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->objectName() == QLatin1String(name))
+                return i;
+        return -1;
+    };
+    const auto names = [tabs] {
+        QStringList n;
+        for (int i = 0; i < tabs->count(); ++i)
+            n << tabs->widget(i)->objectName() + u'=' + tabs->tabText(i);
+        return n;
+    };
+    const QStringList designed = names();
+    // Only the page on show is built with the window; the other tabs stand in for theirs.
+    QVERIFY(f.sstoklistesi);
+    QVERIFY(!f.ssepet && !f.sonceki && !f.skampanyali && !f.ss);
+    QVERIFY(!tabs->isTabVisible(sira("skampanyali")));
+    QSignalSpy changed(tabs, &QTabWidget::currentChanged);
+
+    // A page the window needs is built at once into its own tab; the current tab stays.
+    f.SepetYenile();
+    QVERIFY(f.ssepet);
+    QCOMPARE(tabs->widget(sira("ssepet")), static_cast<QWidget *>(f.ssepet));
+    QCOMPARE(tabs->currentWidget(), static_cast<QWidget *>(f.sstoklistesi));
+    QCOMPARE(changed.count(), 0);
+
+    // A tab activated before its page exists gets the page, with the caption and icon the
+    // tab had, as the current page, told once.
+    const int onceki = sira("sonceki");
+    tabs->setTabText(onceki, QStringLiteral("4=Önceki Siparişler"));
+    const qint64 icon = tabs->tabIcon(onceki).cacheKey();
+    QVERIFY(f.SekmeyeGec(QStringLiteral("sonceki")));
+    QVERIFY(f.sonceki);
+    QCOMPARE(tabs->currentWidget(), static_cast<QWidget *>(f.sonceki));
+    QCOMPARE(tabs->tabText(onceki), QStringLiteral("4=Önceki Siparişler"));
+    QCOMPARE(tabs->tabIcon(onceki).cacheKey(), icon);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), onceki);
+    // A hidden tab is not switched to, built or not.
+    QVERIFY(!f.SekmeyeGec(QStringLiteral("skampanyali")));
+    QCOMPARE(tabs->currentWidget(), static_cast<QWidget *>(f.sonceki));
+
+    // The start-up sequence ends with every page built in its tab, the tabs as designed
+    // (but for the counts the sequence wrote) and the hidden one still hidden.
+    QVERIFY(anapencere::acilisiBekle(f));
+    for (TSekmeSayfasi *p :
+         std::initializer_list<TSekmeSayfasi *>{f.sstoklistesi, f.ssepet, f.sonceki, f.sccariekstre, f.syeniler,
+                                                f.skampanyali, f.sTabSheetduyuru, f.sTabbakiyeler, f.ss})
+        QVERIFY(p && tabs->indexOf(p) == sira(qPrintable(p->objectName())));
+    QCOMPARE(tabs->count(), designed.size());
+    for (int i = 0; i < tabs->count(); ++i)
+        QCOMPARE(tabs->widget(i)->objectName(), designed[i].section(u'=', 0, 0));
+    QVERIFY(!tabs->isTabVisible(tabs->indexOf(f.skampanyali)));
+    QCOMPARE(tabs->currentWidget(), static_cast<QWidget *>(f.sonceki));
 }
 
 void TestMainWindow::searchBoxShowsUpperCase()

@@ -344,6 +344,7 @@ void TestSepetSayfasi::excelKaydet()
     kaydet.inspect = [&](QWidget *w) {
         auto *d = qobject_cast<QFileDialog *>(w);
         QVERIFY(d);
+        QCOMPARE(d->objectName(), QStringLiteral("SaveDialog1")); // the main window's, made on first use
         QCOMPARE(d->nameFilters().value(0), QStringLiteral("Excel (*.xls*)"));
         d->setDirectory(dir.path());
         auto *ad = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
