@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <malloc.h>
 #include <vector>
 
 namespace olcum {
@@ -50,6 +51,15 @@ inline qint64 threadCpuNs()
 inline double threadCpuMs()
 {
     return double(threadCpuNs()) / 1e6;
+}
+
+// The bytes of live heap blocks: malloc's in-use bytes in every thread's arena plus the large
+// blocks it mapped on their own. Unlike the resident set it falls when memory is freed, so
+// the difference between two states is what the later one holds, not what was ever touched.
+inline qint64 heapInUseBytes()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
 }
 
 // From its creation: the time passed and the longest gap between the ticks of a 1 ms timer

@@ -4,8 +4,9 @@
 //   bench_stokarama [--items 200000] [--runs 5] [--keep DIR]
 // The catalogue is generated once per size into DIR (default: the temporary folder) and
 // reused by later runs. Answers of 1,000 and 10,000 rows come from the empty search with
-// the server's search limit set to that size.
-#include "../headline.h"
+// the server's search limit set to that size. The heap the filled list holds is measured
+// against the list a search that finds nothing leaves.
+#include "../olcum.h"
 
 #include "beklesinu.h"
 #include "childprocess.h"
@@ -45,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -81,7 +83,7 @@ struct Olcum {
     int satir = 0;
 };
 
-Olcum olc(TForm1 &f)
+Olcum olc(TForm1 &f, const QString &metin = QString())
 {
     QElapsedTimer saat;
     qint64 onceki = 0;
@@ -93,7 +95,7 @@ Olcum olc(TForm1 &f)
         enUzun = std::max(enUzun, simdi - onceki);
         onceki = simdi;
     });
-    f.araedit->setText(QString());
+    f.araedit->setText(metin);
     saat.start();
     tik.start();
     QTest::keyClick(f.araedit, Qt::Key_Return);
@@ -115,6 +117,31 @@ Olcum olc(TForm1 &f)
     o.boyamaMs = double(son - dolu) / 1e6;
     o.satir = f.sstoklistesi->stok->RecordCount();
     return o;
+}
+
+// Lets queued deletions run, so a heap reading holds what is kept and not what is on its way out.
+void yerles()
+{
+    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Heap bytes the filled list holds (list, grid and whatever else the search keeps): read
+// after the filled grid is painted, against the reading after a search that found nothing
+// replaced the list, `runs` times; nothing when that search found something.
+std::optional<olcum::Ozet> listeBellegi(TForm1 &f, int runs)
+{
+    std::vector<double> fark;
+    for (int i = 0; i < runs; ++i) {
+        if (olc(f, QStringLiteral("QXQXQXQXQX")).satir != 0)
+            return std::nullopt;
+        yerles();
+        const qint64 once = olcum::heapInUseBytes();
+        olc(f);
+        yerles();
+        fark.push_back(double(olcum::heapInUseBytes() - once));
+    }
+    return olcum::ozet(fark);
 }
 
 } // namespace
@@ -223,10 +250,19 @@ int main(int argc, char *argv[])
         std::printf("%5d rows (%d found): Enter to filled grid median %.1f ms, max %.1f ms; "
                     "longest UI stall median %.1f ms, max %.1f ms\n",
                     rows, satir, toplam[toplam.size() / 2], toplam.back(), durak[durak.size() / 2], durak.back());
+        const std::optional<olcum::Ozet> bellek = listeBellegi(f, runs);
+        if (!bellek) {
+            std::fprintf(stderr, "the search meant to find nothing found rows\n");
+            return 1;
+        }
+        const double MiB = 1024.0 * 1024.0, bellekMiB = bellek->median / MiB;
+        std::printf("       heap held by the filled list median %.2f MiB (%.2f-%.2f), %.0f bytes a row\n", bellekMiB,
+                    bellek->min / MiB, bellek->max / MiB, bellek->median / std::max(1, satir));
         headline(
             qPrintable(
                 QStringLiteral("Enter to filled grid, %1 rows (target %2 ms)").arg(rows).arg(rows == 1000 ? 40 : 150)),
-            "median %.1f ms, UI stall %.1f ms", toplam[toplam.size() / 2], durak[durak.size() / 2]);
+            "median %.1f ms, UI stall %.1f ms, heap %.1f MiB", toplam[toplam.size() / 2], durak[durak.size() / 2],
+            bellekMiB);
         // The continuation's share alone, without the pool thread competing for the cores:
         // the packet replaces the list while the view is detached, then the view is re-attached.
         std::vector<double> devam;
