@@ -76,10 +76,11 @@ QList<int> listelenen(const Tseccari &d)
     return r;
 }
 
-// Every row of a dataset belongs to `carino` and there are `adet` of them.
+// Every row of a dataset belongs to `carino` and there are `adet` of them. A page may start
+// its load in a later event than its activation, so the count is waited for, not assumed.
 void hepsiCarinin(const TClientDataSet &veri, int carino, int adet)
 {
-    QCOMPARE(veri.RecordCount(), adet);
+    QTRY_COMPARE_WITH_TIMEOUT(veri.RecordCount(), adet, 20000);
     for (int i = 0; i < veri.RecordCount(); ++i)
         QCOMPARE(veri.FieldByName(QStringLiteral("CARINO"))->AsFloatAt(i), double(carino));
 }
