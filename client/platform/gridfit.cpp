@@ -73,6 +73,9 @@ void TGridView::ApplyBestFit(TGridColumn *column)
         default:
             width = qMax(width, widestText(c));
         }
+        // A column's total is usually wider than any of its cells.
+        if (!d->footer->isHidden() && col->FooterSummary() != TSummaryKind::None)
+            width = qMax(width, d->footer->fontMetrics().horizontalAdvance(FooterText(col)) + 10);
         {
             const QScopedValueRollback quiet(d->quietColumns, d->quietColumns + 1);
             col->SetWidth(width);

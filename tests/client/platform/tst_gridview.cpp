@@ -849,6 +849,14 @@ private Q_SLOTS:
         QVERIFY(g.col("FIYAT")->Width() >= fm.horizontalAdvance(QStringLiteral("1.234,50")));
         QVERIFY(g.col("NO")->Width() < g.col("ADI")->Width());
         QCOMPARE(g.col("MIKTAR")->Width(), 33); // hidden columns keep their width
+        // A total wider than the cells it adds up is not cut.
+        g.ds.Edit();
+        g.ds.FieldByName("FIYAT")->SetAsFloat(99999999);
+        g.ds.Post();
+        g.view->SetFooterVisible(true);
+        g.col("FIYAT")->SetFooterSummary(TSummaryKind::Sum);
+        g.view->ApplyBestFit(g.col("FIYAT"));
+        QVERIFY(g.col("FIYAT")->Width() >= fm.horizontalAdvance(g.view->FooterText(g.col("FIYAT"))) + 10);
 
         g.col("ADI")->SetWidth(180);
         QCOMPARE(g.view->TableView()->horizontalHeader()->sectionSize(1), 180);
