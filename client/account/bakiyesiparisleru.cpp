@@ -120,6 +120,8 @@ Tbakiyesiparisler::Tbakiyesiparisler(platform::TSQLConnection &bagim_, TSonucBil
                             cxGridDBTableView1);
     SiparisSatirGorunumuKur(*cxGridDBTableView1, TSiparisGorunumu::Bakiye);
     cxGridDBTableView1->SetDataSource(bakiyeDataSource1);
+    // On a short window the order footer's note boxes give way before the lines do.
+    cxGrid2->setMinimumHeight(fontMetrics().height() * 10);
     ana->addWidget(cxGrid2, 1);
 
     // The busy animation sits over the grid's top right corner while a load runs.
