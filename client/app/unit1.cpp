@@ -107,7 +107,7 @@ TForm1::TForm1(std::unique_ptr<TOturum> oturum, QWidget *parent) : QMainWindow(p
     column->addWidget(Panel3);
     column->addWidget(Panel5);
 
-    // Designed at 1634 x 725; restored it sits centred on the screen.
+    // Laid out for 1634 x 725; restored it sits centred on the screen.
     QSize size(1634, 725);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -195,7 +195,7 @@ void TForm1::FormCreate()
 
 void TForm1::MusteriTipineGoreAyarla(int musteriTipi)
 {
-    // Every switched item is set from the kind, starting from the window's designed state,
+    // Every switched item is set from the kind, starting from the window's initial state,
     // so the result does not depend on an earlier call.
     const bool staff = musteriTipi == 1 || musteriTipi == 2;
     musteritus->setVisible(staff);

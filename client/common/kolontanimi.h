@@ -66,9 +66,9 @@ constexpr int GenisEkranSiniri = 1152;
 // otherwise best fit of every column.
 void KolonlariYay(TGridView &view, int ekranGenisligi, int gridGenisligi);
 
-// Columns a user kind shows or hides. Kaydet remembers each column's designed state;
+// Columns a user kind shows or hides. Kaydet remembers each column's initial state;
 // Goster(false) hides it, Goster(true) brings a column offered at start back to its
-// designed look and makes an internal one visible and offered.
+// initial look and makes an internal one visible and offered.
 class TRolKolonlari {
 public:
     void Kaydet(TGridView &view, std::initializer_list<const char *> alanlar);

@@ -24,7 +24,7 @@ QWidget *IzgaraOlustur(QWidget *sahip, const QString &gridAdi, const QString &go
 class TSekmeSayfasi : public QWidget {
     Q_OBJECT
 public:
-    // `ad` is the tab's design name and becomes the page's objectName.
+    // `ad` is the tab's fixed name and becomes the page's objectName.
     TSekmeSayfasi(IAnaPencere &ana, const QString &ad, QWidget *parent = nullptr);
 
     // The page became the current tab: loads what it shows.
@@ -32,7 +32,7 @@ public:
     // The page stopped being the current tab.
     virtual void Birakildi() {}
     // Columns and menu items that depend on the user kind; every call starts from the
-    // page's designed state.
+    // page's initial state.
     virtual void MusteriTipineGoreAyarla(int musteriTipi) { Q_UNUSED(musteriTipi); }
 
 protected:

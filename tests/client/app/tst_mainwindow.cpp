@@ -118,7 +118,7 @@ std::unique_ptr<TForm1> TestMainWindow::open(int kind, anapencere::AcilisReklami
 
 void TestMainWindow::layout()
 {
-    // The designed state, before the start-up sequence has brought anything.
+    // The initial state, before the start-up sequence has brought anything.
     auto form = open(0, anapencere::AcilisReklami::Birak);
     QVERIFY(form);
     TForm1 &f = *form;
@@ -218,7 +218,7 @@ void TestMainWindow::pagesAreBuiltWhenFirstNeeded()
             n << tabs->widget(i)->objectName() + u'=' + tabs->tabText(i);
         return n;
     };
-    const QStringList designed = names();
+    const QStringList tabOrder = names();
     // Only the page on show is built with the window; the other tabs stand in for theirs.
     QVERIFY(f.sstoklistesi);
     QVERIFY(!f.ssepet && !f.sonceki && !f.skampanyali && !f.ss);
@@ -248,16 +248,16 @@ void TestMainWindow::pagesAreBuiltWhenFirstNeeded()
     QVERIFY(!f.SekmeyeGec(QStringLiteral("skampanyali")));
     QCOMPARE(tabs->currentWidget(), static_cast<QWidget *>(f.sonceki));
 
-    // The start-up sequence ends with every page built in its tab, the tabs as designed
+    // The start-up sequence ends with every page built in its tab, in the tab order it started with
     // (but for the counts the sequence wrote) and the hidden one still hidden.
     QVERIFY(anapencere::acilisiBekle(f));
     for (TSekmeSayfasi *p :
          std::initializer_list<TSekmeSayfasi *>{f.sstoklistesi, f.ssepet, f.sonceki, f.sccariekstre, f.syeniler,
                                                 f.skampanyali, f.sTabSheetduyuru, f.sTabbakiyeler, f.ss})
         QVERIFY(p && tabs->indexOf(p) == sira(qPrintable(p->objectName())));
-    QCOMPARE(tabs->count(), designed.size());
+    QCOMPARE(tabs->count(), tabOrder.size());
     for (int i = 0; i < tabs->count(); ++i)
-        QCOMPARE(tabs->widget(i)->objectName(), designed[i].section(u'=', 0, 0));
+        QCOMPARE(tabs->widget(i)->objectName(), tabOrder[i].section(u'=', 0, 0));
     QVERIFY(!tabs->isTabVisible(tabs->indexOf(f.skampanyali)));
     QCOMPARE(tabs->currentWidget(), static_cast<QWidget *>(f.sonceki));
 }
