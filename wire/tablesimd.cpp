@@ -181,7 +181,12 @@ void readColumn(od::value v, ColumnData &d, size_t rowsHint)
             [](ColumnData &c) { c.reals.push_back(0); });
         return;
     default: {
-        d.texts.reserve(rowsHint);
+        // Texts are gathered in this thread's buffer, kept between answers, and copied into
+        // the column once at their exact size: growing the column step by step would touch
+        // twice the memory and leave up to half of it unused.
+        thread_local TextColumn gathered;
+        gathered.clear();
+        gathered.reserve(rowsHint);
         // simdjson has checked the UTF-8. A column often repeats its previous text (unit,
         // brand, group): that row shares the bytes, but never across a null.
         std::string_view previous;
@@ -196,14 +201,15 @@ void readColumn(od::value v, ColumnData &d, size_t rowsHint)
                     return error;
                 }
                 if (havePrevious && text == previous)
-                    d.texts.pushRepeat();
+                    gathered.pushRepeat();
                 else
-                    d.texts.pushUtf8(text);
+                    gathered.pushUtf8(text);
                 havePrevious = true;
                 previous = text;
                 return simdjson::SUCCESS;
             },
-            [](ColumnData &c) { c.texts.emplace_back(); });
+            [](ColumnData &) { gathered.emplace_back(); });
+        d.texts = gathered;
         return;
     }
     }
