@@ -2,6 +2,7 @@
 
 #include <QStringEncoder>
 #include <algorithm>
+#include <limits>
 
 namespace wire {
 
@@ -9,7 +10,7 @@ QString TextColumn::at(size_t i) const
 {
     const Cell &c = m_cells[i];
     if (c.size < 0)
-        return m_odd[size_t(-c.size - 1)];
+        return m_odd[size_t(-qint64(c.size) - 1)];
     return QString::fromUtf8(m_bytes.data() + c.offset, qsizetype(c.size));
 }
 
@@ -26,26 +27,42 @@ size_t TextColumn::longestCell() const
 {
     qint64 longest = 0;
     for (const Cell &c : m_cells)
-        longest = std::max(longest, c.size < 0 ? qint64(m_odd[size_t(-c.size - 1)].size()) * 3 : c.size);
+        longest =
+            std::max(longest, c.size < 0 ? qint64(m_odd[size_t(-qint64(c.size) - 1)].size()) * 3 : qint64(c.size));
     return size_t(longest);
+}
+
+namespace {
+
+constexpr size_t maxBytes = std::numeric_limits<quint32>::max();
+
+bool fits(size_t offset, size_t size)
+{
+    return size <= size_t(std::numeric_limits<qint32>::max()) && offset + size <= maxBytes;
+}
+
+} // namespace
+
+TextColumn::Cell TextColumn::keepAside(const QString &text)
+{
+    m_odd.push_back(text);
+    return {0, -qint32(m_odd.size())};
 }
 
 TextColumn::Cell TextColumn::store(QStringView text)
 {
     if (text.isEmpty())
         return {0, 0};
-    if (!text.isValidUtf16()) {
-        m_odd.push_back(text.toString());
-        return {0, -qint64(m_odd.size())};
-    }
-    // At most three bytes per UTF-16 unit; written in place, then cut to what was written.
     const size_t offset = m_bytes.size();
+    if (!text.isValidUtf16() || !fits(offset, size_t(text.size()) * 3))
+        return keepAside(text.toString());
+    // At most three bytes per UTF-16 unit; written in place, then cut to what was written.
     m_bytes.resize(offset + size_t(text.size()) * 3);
     QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     char *const begin = m_bytes.data() + offset;
     char *const end = encoder.appendToBuffer(begin, text);
     m_bytes.resize(offset + size_t(end - begin));
-    return {offset, qint64(end - begin)};
+    return {quint32(offset), qint32(end - begin)};
 }
 
 void TextColumn::push_back(const QString &text)
@@ -56,8 +73,12 @@ void TextColumn::push_back(const QString &text)
 void TextColumn::pushUtf8(std::string_view validUtf8)
 {
     const size_t offset = m_bytes.size();
+    if (!fits(offset, validUtf8.size())) {
+        m_cells.push_back(keepAside(QString::fromUtf8(validUtf8.data(), qsizetype(validUtf8.size()))));
+        return;
+    }
     m_bytes.append(validUtf8);
-    m_cells.push_back({offset, qint64(validUtf8.size())});
+    m_cells.push_back({quint32(offset), qint32(validUtf8.size())});
 }
 
 void TextColumn::pushRepeat()
@@ -115,10 +136,10 @@ void TextColumn::compactIfWasteful()
             continue;
         }
         if (old.size < 0) {
-            odd.push_back(m_odd[size_t(-old.size - 1)]);
-            c = {0, -qint64(odd.size())};
+            odd.push_back(m_odd[size_t(-qint64(old.size) - 1)]);
+            c = {0, -qint32(odd.size())};
         } else {
-            c = {bytes.size(), old.size};
+            c = {quint32(bytes.size()), old.size};
             bytes.append(m_bytes, old.offset, size_t(old.size));
         }
         previousOld = old;

@@ -32,12 +32,14 @@ public:
     void reserve(size_t cells) { m_cells.reserve(cells); }
 
 private:
-    // A negative size marks a text kept as a QString: index -size-1 in m_odd.
+    // A negative size marks a text kept as a QString: index -size-1 in m_odd. So does a
+    // text past the 4 GiB a cell's offset reaches.
     struct Cell {
-        size_t offset;
-        qint64 size;
+        quint32 offset;
+        qint32 size;
     };
     Cell store(QStringView text);
+    Cell keepAside(const QString &text);
     void compactIfWasteful();
 
     std::string m_bytes;
