@@ -7,8 +7,6 @@
 #include "../olcum.h"
 #include "beklesinu.h"
 #include "disip.h"
-#include "girisformu.h"
-#include "modaldialog.h"
 #include "oturum.h"
 #include "pencerefixture.h"
 #include "unit1.h"
@@ -16,7 +14,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -55,24 +52,14 @@ int istemci(int argc, char *argv[], const QStringList &secenekler)
     app.installEventFilter(&girisBoyamasi);
 
     double girisMs = 0, girisDurmaMs = 0, girisDurmaIsMs = 0;
-    testsupport::ModalDialogHelper dialogs(60000);
-    testsupport::DialogAnswer login;
-    login.button = QStringLiteral("Giriş");
-    login.inspect = [&](QWidget *form) {
-        form->findChild<QLineEdit *>(QStringLiteral("adi"))->setText(ad);
-        form->findChild<QLineEdit *>(QStringLiteral("sifre"))->setText(sifre);
-        girisMs = nabiz.ms(); // the helper presses "Giriş" right after
+    auto oturum = anapencere::girisYap(ad, sifre, [&] {
+        girisMs = nabiz.ms(); // "Giriş" is pressed right after
         girisDurmaMs = nabiz.enUzunMs();
         girisDurmaIsMs = nabiz.enUzunIsMs();
         nabiz.yenidenBasla();
-    };
-    dialogs.expect(login);
-    auto oturum = std::make_unique<TOturum>();
-    const bool girdi = GirisYap(*oturum);
-    if (!dialogs.waitDone() || !girdi) {
-        std::fprintf(stderr, "login: %s\n", qPrintable(dialogs.failure()));
+    });
+    if (!oturum)
         return 1;
-    }
     const double pencereOnce = nabiz.ms();
     TForm1 form(std::move(oturum));
     const double pencereMs = nabiz.ms() - pencereOnce;

@@ -13,14 +13,12 @@
 #include "clientdataset.h"
 #include "dialogs.h"
 #include "gridview.h"
-#include "modaldialog.h"
 #include "pencerefixture.h"
 #include "duyurularsayfasi.h"
 #include "kampanyalisayfasi.h"
 #include "sepetsayfasi.h"
 #include "stoklistesisayfasi.h"
 #include "yenistoklarsayfasi.h"
-#include "girisformu.h"
 #include "oturum.h"
 #include "unit1.h"
 #include "utils.h"
@@ -189,20 +187,9 @@ int main(int argc, char *argv[])
     SetSunucuPortu(QString::number(server.port()));
     SetDisIpAdresi(QStringLiteral("http://127.0.0.1:%1/ip").arg(server.webPort()));
 
-    testsupport::ModalDialogHelper dialogs(60000);
-    testsupport::DialogAnswer login;
-    login.button = QStringLiteral("Giriş");
-    login.inspect = [](QWidget *form) {
-        form->findChild<QLineEdit *>(QStringLiteral("adi"))->setText(QStringLiteral("BENCH"));
-        form->findChild<QLineEdit *>(QStringLiteral("sifre"))->setText(QStringLiteral("BENCH"));
-    };
-    dialogs.expect(login);
-    auto oturum = std::make_unique<TOturum>();
-    const bool girdi = GirisYap(*oturum);
-    if (!dialogs.waitDone() || !girdi) {
-        std::fprintf(stderr, "login: %s\n", qPrintable(dialogs.failure()));
+    auto oturum = anapencere::girisYap(QStringLiteral("BENCH"), QStringLiteral("BENCH"));
+    if (!oturum)
         return 1;
-    }
     TForm1 f(std::move(oturum));
     f.show();
     if (!anapencere::acilisiBekle(f)) {

@@ -10,9 +10,8 @@
 #include "childprocess.h"
 #include "dialogs.h"
 #include "disip.h"
-#include "girisformu.h"
 #include "hizlisiparis.h"
-#include "modaldialog.h"
+#include "pencerefixture.h"
 #include "oturum.h"
 #include "utils.h"
 #include "utilsmachine.h"
@@ -23,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -158,20 +156,9 @@ int main(int argc, char *argv[])
     SetSunucuPortu(QString::number(server.port()));
     SetDisIpAdresi(QStringLiteral("http://127.0.0.1:%1/ip").arg(server.webPort()));
 
-    testsupport::ModalDialogHelper dialogs(60000);
-    testsupport::DialogAnswer login;
-    login.button = QStringLiteral("Giriş");
-    login.inspect = [](QWidget *form) {
-        form->findChild<QLineEdit *>(QStringLiteral("adi"))->setText(QStringLiteral("BENCHQ"));
-        form->findChild<QLineEdit *>(QStringLiteral("sifre"))->setText(QStringLiteral("BENCHQ"));
-    };
-    dialogs.expect(login);
-    auto oturum = std::make_unique<TOturum>();
-    const bool girdi = GirisYap(*oturum);
-    if (!dialogs.waitDone() || !girdi) {
-        std::fprintf(stderr, "login: %s\n", qPrintable(dialogs.failure()));
+    auto oturum = anapencere::girisYap(QStringLiteral("BENCHQ"), QStringLiteral("BENCHQ"));
+    if (!oturum)
         return 1;
-    }
     Pencere ana(std::move(oturum));
 
     QString liste;

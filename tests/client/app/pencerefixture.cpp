@@ -147,6 +147,27 @@ testsupport::DialogAnswer cariSecimi(int carino)
     return secim;
 }
 
+std::unique_ptr<TOturum> girisYap(const QString &ad, const QString &sifre, const std::function<void()> &doldurulunca)
+{
+    testsupport::ModalDialogHelper dialogs(60000);
+    testsupport::DialogAnswer login;
+    login.button = QStringLiteral("Giriş");
+    login.inspect = [&](QWidget *form) {
+        form->findChild<QLineEdit *>(QStringLiteral("adi"))->setText(ad);
+        form->findChild<QLineEdit *>(QStringLiteral("sifre"))->setText(sifre);
+        if (doldurulunca)
+            doldurulunca();
+    };
+    dialogs.expect(login);
+    auto oturum = std::make_unique<TOturum>();
+    const bool girdi = GirisYap(*oturum);
+    if (!dialogs.waitDone() || !girdi) {
+        qWarning("login: %s", qPrintable(girdi ? dialogs.failure() : QStringLiteral("not accepted")));
+        return nullptr;
+    }
+    return oturum;
+}
+
 std::unique_ptr<TForm1> ac(int tip, AcilisReklami reklam, int carino)
 {
     testsupport::ModalDialogHelper dialogs(20000);

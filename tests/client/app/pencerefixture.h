@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 class TForm1;
@@ -50,6 +51,13 @@ enum class AcilisReklami {
 // the account `carino` on the customer desk, or the first one listed for 0. Null when the
 // login was not answered.
 std::unique_ptr<TForm1> ac(int tip, AcilisReklami reklam = AcilisReklami::Kapat, int carino = 0);
+
+// Logs in through the real login form as `ad` with `sifre`, as the program does: on a session
+// context the caller then hands to its window. `doldurulunca` runs once the form is filled,
+// just before "Giriş" is pressed. Null, with the reason logged, when the login was not
+// answered or not accepted.
+std::unique_ptr<TOturum> girisYap(const QString &ad, const QString &sifre,
+                                  const std::function<void()> &doldurulunca = {});
 
 // The answer to the customer desk: every account listed, the row of `carino` (the first
 // row for 0) focused, "Seç" pressed.
