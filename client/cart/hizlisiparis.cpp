@@ -348,9 +348,9 @@ void THizliSiparis::Eslestir()
     }
     if (kodlar.isEmpty())
         return;
-    auto is = std::make_shared<THizliEslesme>(kodlar);
+    auto is = std::make_shared<THizliEslesme>(std::move(kodlar));
     m_eslesme = is;
-    const int isci = qMin(eslesmeIscisi, int(kodlar.size()));
+    const int isci = qMin(eslesmeIscisi, int(is->Kodlar.size()));
     auto kalan = std::make_shared<int>(isci);
     auto baglanan = std::make_shared<std::atomic<int>>(0);
     for (int i = 0; i < isci; ++i) {

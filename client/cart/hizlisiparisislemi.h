@@ -84,7 +84,9 @@ QList<THizliAday> AdaylariCikar(const wire::Table &sonuc, const QString &kod);
 // Shared by the matching workers and the window: workers take codes by index until none
 // is left or İptal was pressed.
 struct THizliEslesme {
-    QStringList Kodlar; // distinct codes
+    // Distinct codes. Const: the workers read it at once, and a non-const QList access
+    // would detach a list still shared with the caller from several threads.
+    const QStringList Kodlar;
     std::vector<std::optional<QList<THizliAday>>> Sonuc;
     std::vector<QString> Hata;
     std::atomic<int> Sira{0};
