@@ -36,9 +36,6 @@ int searchLimit(QSqlDatabase &db)
     return ok && limit > 0 ? limit : defaultSearchLimit;
 }
 
-// SQLite: key entries of the rarest token up to which its items are read whole and
-// sorted; beyond, the walk over the code index is cheaper.
-constexpr int fewCandidates = 3000;
 // PostgreSQL: keys of a token up to which it is joined as a set rather than probed.
 constexpr int joinableKeys = 30000;
 
@@ -191,63 +188,67 @@ void stokAraGetirQuelpa(Call &call, Reply &reply)
     call.store().read([&](QSqlDatabase &db) {
         const TSonucBilgisi *session = call.record<TSonucBilgisi>(1);
         checkSession(db, session);
-        // The rarest token picks the candidates; the others are tested item by item on
-        // their keys. Few candidates (a code, a rare word) are read whole and sorted by
-        // code. Many candidates (a word like FREN, a tenth of the catalogue) are found
-        // walking the catalogue's code index until the page is full, and only the page is
-        // read whole.
+        // The rarest token picks the candidates. Few candidates (a code, a rare word) are
+        // read whole, tested on the other tokens and sorted by code. With many (a word like
+        // FREN, a tenth of the catalogue) SQLite walks the catalogue's code index until the
+        // page is full, testing each item against the tokens' items held in memory, and
+        // only the page is read whole.
         const int limit = searchLimit(db);
         const bool postgres = call.store().backend() == store::Backend::Postgres;
+        const ServerSettings &settings = call.settings();
         std::vector<QString> bounds;
         std::vector<int> counts;
         int rarest = -1, rarestCount = 0;
         for (int i = 0; i < tokens.size(); ++i) {
             bounds.push_back(keyUpperBound(tokens[i]));
-            const int count = keyCount(db, tokens[i], bounds.back(), postgres ? joinableKeys : fewCandidates);
+            const int count = keyCount(db, tokens[i], bounds.back(),
+                                       postgres ? joinableKeys : std::max(settings.searchSortUpTo, 0) + 1);
             counts.push_back(count);
             if (rarest < 0 || count < rarestCount) {
                 rarest = i;
                 rarestCount = count;
             }
         }
-        const bool walk = tokens.isEmpty() || rarestCount >= fewCandidates;
-        const QString item = walk ? QStringLiteral("s2") : QStringLiteral("s");
+        const bool walk = tokens.isEmpty() || rarestCount > settings.searchSortUpTo;
         auto range = [&](int i) {
             return bounds[size_t(i)].isEmpty() ? QStringLiteral("k.anahtar >= ?")
                                                : QStringLiteral("k.anahtar >= ? AND k.anahtar < ?");
         };
-        // A token tested item by item. PostgreSQL would turn EXISTS into a join over all
-        // the token's keys (its estimates of key ranges are poor), so there the test is a
-        // scalar subquery, which it runs per item like SQLite runs EXISTS.
-        auto probe = [&](int i) -> QString {
-            return (postgres ? QStringLiteral("AND (SELECT MIN(k.stokno) FROM stok_anahtarlari k WHERE "
-                                              "k.stokno = %1.stokno AND ")
-                             : QStringLiteral("AND EXISTS (SELECT 1 FROM stok_anahtarlari k WHERE "
-                                              "k.stokno = %1.stokno AND "))
-                       .arg(item) +
-                   range(i) + (postgres ? QStringLiteral(") IS NOT NULL ") : QStringLiteral(") "));
-        };
-        // Unary "+" tells SQLite which index not to use for a term: the candidates are
-        // looked up by stock number (few) or the code index is walked (many).
-        QString where = walk ? QStringLiteral("WHERE s2.aktif = 1 ") : QStringLiteral("WHERE +s.aktif = 1 ");
-        if (rarest >= 0) {
-            if (walk && postgres)
-                where += probe(rarest);
-            else
-                where += QStringLiteral("AND %1%2.stokno IN (SELECT k.stokno FROM stok_anahtarlari k WHERE ")
-                             .arg(walk ? QStringLiteral("+") : QString(), item) +
-                         range(rarest) + QStringLiteral(") ");
-        }
-        for (int i = 0; i < tokens.size(); ++i) {
-            if (i != rarest)
-                where += probe(i);
-        }
         QString sql = stockSelect();
-        if (postgres && rarest >= 0) {
+        QVariantList values{session->CARINO()};
+        // The rarest token's range first, then the others' in their order; the row limit last.
+        auto bindTokens = [&] {
+            for (int n = -1; n < int(tokens.size()); ++n) {
+                const int i = n < 0 ? rarest : n;
+                if (n >= 0 && i == rarest)
+                    continue;
+                values.append(tokens[i]);
+                if (!bounds[size_t(i)].isEmpty())
+                    values.append(bounds[size_t(i)]);
+            }
+            values.append(limit);
+        };
+        // The walk's page in code order; the rows are read in its order (below).
+        std::vector<int> page;
+        if (!postgres && walk) {
+            std::vector<KeyRange> ranges;
+            for (int i = 0; i < tokens.size(); ++i)
+                ranges.push_back({tokens[i], bounds[size_t(i)]});
+            page = walkSearchPage(db, ranges, limit, settings.searchSetUpTo);
+            QByteArray numbers = "[";
+            for (const int stokno : page) {
+                if (numbers.size() > 1)
+                    numbers += ',';
+                numbers += QByteArray::number(stokno);
+            }
+            numbers += ']';
+            sql += QStringLiteral("JOIN json_each(?) pg ON pg.value = s.stokno ");
+            values.append(QString::fromLatin1(numbers));
+        } else if (postgres && rarest >= 0) {
             // PostgreSQL: the keys carry the item's code, so the page is found on the key
             // index alone (the rarest token's range, the other tokens probed per key) and
-            // only the page's items are read. Its planner cannot be steered like SQLite's
-            // above, and reading every candidate item costs it far more.
+            // only the page's items are read. Its planner cannot be steered like SQLite's,
+            // and reading every candidate item costs it far more.
             // Another token with a moderate number of keys is joined as a set; one with very
             // many (a single digit) is probed per key instead.
             QString page = QStringLiteral("SELECT k.kod, k.stokno FROM stok_anahtarlari k WHERE ") + range(rarest);
@@ -267,35 +268,47 @@ void stokAraGetirQuelpa(Call &call, Reply &reply)
             // back short by the inactive items in it.
             sql += QStringLiteral("JOIN (") + page +
                    QStringLiteral(") pg ON pg.stokno = s.stokno WHERE s.aktif = 1 ORDER BY s.kod, s.stokno");
-        } else if (walk)
-            sql += QStringLiteral("JOIN (SELECT s2.stokno FROM stoklar s2 ") + where +
-                   QStringLiteral("ORDER BY s2.kod, s2.stokno LIMIT ?) pg ON pg.stokno = s.stokno "
-                                  "ORDER BY s.kod, s.stokno");
-        else
-            sql += where + QStringLiteral("ORDER BY s.kod, s.stokno LIMIT ?");
-        QVariantList values{session->CARINO()};
-        auto bindToken = [&](int i) {
-            values.append(tokens[i]);
-            if (!bounds[size_t(i)].isEmpty())
-                values.append(bounds[size_t(i)]);
-        };
-        if (rarest >= 0)
-            bindToken(rarest);
-        for (int i = 0; i < tokens.size(); ++i) {
-            if (i != rarest)
-                bindToken(i);
+            bindTokens();
+        } else if (postgres) {
+            sql += QStringLiteral("JOIN (SELECT s2.stokno FROM stoklar s2 WHERE s2.aktif = 1 ORDER BY s2.kod, "
+                                  "s2.stokno LIMIT ?) pg ON pg.stokno = s.stokno ORDER BY s.kod, s.stokno");
+            values.append(limit);
+        } else {
+            // SQLite, few candidates: looked up by stock number; unary "+" keeps SQLite off
+            // the index of the active flag.
+            sql += QStringLiteral("WHERE +s.aktif = 1 AND s.stokno IN (SELECT k.stokno FROM stok_anahtarlari k "
+                                  "WHERE ") +
+                   range(rarest) + QStringLiteral(") ");
+            for (int i = 0; i < tokens.size(); ++i) {
+                if (i != rarest)
+                    sql += QStringLiteral("AND EXISTS (SELECT 1 FROM stok_anahtarlari k WHERE k.stokno = s.stokno "
+                                          "AND ") +
+                           range(i) + QStringLiteral(") ");
+            }
+            sql += QStringLiteral("ORDER BY s.kod, s.stokno LIMIT ?");
+            bindTokens();
         }
-        values.append(limit);
         DiscountTexts discounts;
         if (!postgres) {
             // SQLite: the rows go from the driver's statement straight into the answer's
             // text, without a QVariant, a QString or a table cell per value.
-            wire::TableTextWriter writer(searchColumns());
-            writer.reserve(std::min(limit, 10000), 300);
-            readStockRowsUtf8(db, sql, values, [&](const StockRowUtf8 &s) {
-                writeSearchRow(TextRowWriter(writer), s, discounts.of(s));
-            });
-            answer = writer.finish();
+            auto read = [&](const QString &query) {
+                wire::TableTextWriter writer(searchColumns());
+                writer.reserve(std::min(limit, 10000), 300);
+                size_t next = 0;
+                bool inOrder = true;
+                readStockRowsUtf8(db, query, values, [&](const StockRowUtf8 &s) {
+                    inOrder = inOrder && next < page.size() && page[next++] == s.stokno;
+                    writeSearchRow(TextRowWriter(writer), s, discounts.of(s));
+                });
+                answer = writer.finish();
+                return inOrder && next == page.size();
+            };
+            // A page read as the plan goes through it comes in the page's order without
+            // sorting every row's record; should a plan ever go otherwise, it is read again
+            // sorted.
+            if (!(walk && read(sql)))
+                read(walk ? sql + QStringLiteral("ORDER BY s.kod, s.stokno") : sql);
             return;
         }
         SqlQuery q(db, sql);

@@ -93,6 +93,12 @@ struct ServerSettings {
     int clientVersion = 2;  // version delivered in the session record (Version)
     std::function<void()> mailStored; // wakes the mailer once a mail is committed (may be empty)
     QString webBase; // address the web paths are served on, "http://host:port/"
+    // Stock search on SQLite: keys of the rarest token up to which its items are read whole
+    // and sorted (beyond, the code index is walked), and keys of a token up to which the
+    // walk holds its items in memory (beyond, each walked item is looked up). Tests lower
+    // them to reach every plan on a small catalogue.
+    int searchSortUpTo = 3000;
+    int searchSetUpTo = 200000;
 };
 
 class Call {

@@ -5,7 +5,9 @@
 #include "store.h"
 
 #include <QSqlDriver>
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <sqlite3.h>
 
 namespace methods {
@@ -173,6 +175,83 @@ void readStockRowsUtf8(QSqlDatabase &db, const QString &sql, const QVariantList 
             *v = sqlite3_column_double(s, i++);
         row(r);
     }
+}
+
+std::vector<int> walkSearchPage(QSqlDatabase &db, const std::vector<KeyRange> &ranges, int limit, int setUpTo)
+{
+    sqlite3 *const handle = sqliteHandle(db);
+    auto bindRange = [](Statement &st, const KeyRange &r, const QString &sql) {
+        st.bind(1, r.from, sql);
+        if (!r.to.isEmpty())
+            st.bind(2, r.to, sql);
+    };
+    // Sorted item numbers of each range small enough to hold; the rest are probed.
+    std::vector<std::vector<int>> sets;
+    std::vector<const KeyRange *> probed;
+    for (const KeyRange &r : ranges) {
+        const QString sql = r.to.isEmpty()
+                                ? QStringLiteral("SELECT stokno FROM stok_anahtarlari WHERE anahtar >= ? LIMIT ?")
+                                : QStringLiteral("SELECT stokno FROM stok_anahtarlari WHERE anahtar >= ? AND "
+                                                 "anahtar < ? LIMIT ?");
+        Statement st(handle, sql);
+        bindRange(st, r, sql);
+        st.bind(r.to.isEmpty() ? 2 : 3, qint64(setUpTo) + 1, sql);
+        std::vector<int> items;
+        while (st.step(sql) && items.size() <= size_t(setUpTo))
+            items.push_back(sqlite3_column_int(st.get(), 0));
+        if (items.size() > size_t(setUpTo)) {
+            probed.push_back(&r);
+            continue;
+        }
+        std::sort(items.begin(), items.end());
+        items.erase(std::unique(items.begin(), items.end()), items.end());
+        sets.push_back(std::move(items));
+    }
+    std::sort(sets.begin(), sets.end(), [](const auto &a, const auto &b) { return a.size() < b.size(); });
+    std::vector<std::unique_ptr<Statement>> probes;
+    QStringList probeSql;
+    for (const KeyRange *r : probed) {
+        probeSql << (r->to.isEmpty() ? QStringLiteral("SELECT 1 FROM stok_anahtarlari WHERE anahtar >= ? AND "
+                                                      "stokno = ? LIMIT 1")
+                                     : QStringLiteral("SELECT 1 FROM stok_anahtarlari WHERE anahtar >= ? AND "
+                                                      "anahtar < ? AND stokno = ? LIMIT 1"));
+        probes.push_back(std::make_unique<Statement>(handle, probeSql.last()));
+        bindRange(*probes.back(), *r, probeSql.last());
+    }
+    auto hasKey = [&](size_t i, int stokno) {
+        Statement &st = *probes[i];
+        sqlite3_reset(st.get());
+        st.bind(probed[i]->to.isEmpty() ? 2 : 3, stokno, probeSql[qsizetype(i)]);
+        return st.step(probeSql[qsizetype(i)]);
+    };
+
+    std::vector<int> page;
+    if (limit <= 0 || (!sets.empty() && sets.front().empty()))
+        return page;
+    // Every item of the smallest set seen: no later item can match.
+    const size_t smallest = sets.empty() ? 0 : sets.front().size();
+    size_t seen = 0;
+    const QString walk = QStringLiteral("SELECT stokno FROM stoklar WHERE aktif = 1 ORDER BY kod, stokno");
+    Statement st(handle, walk);
+    while (st.step(walk)) {
+        const int stokno = sqlite3_column_int(st.get(), 0);
+        bool match = true;
+        for (size_t i = 0; i < sets.size() && match; ++i) {
+            match = std::binary_search(sets[i].begin(), sets[i].end(), stokno);
+            if (i == 0 && match)
+                ++seen;
+        }
+        for (size_t i = 0; i < probes.size() && match; ++i)
+            match = hasKey(i, stokno);
+        if (match) {
+            page.push_back(stokno);
+            if (page.size() >= size_t(limit))
+                break;
+        }
+        if (smallest && seen == smallest)
+            break;
+    }
+    return page;
 }
 
 bool loadStockRow(QSqlDatabase &db, int stokno, int carino, StockRow &row)

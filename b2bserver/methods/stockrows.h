@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <vector>
 
 class QSqlDatabase;
 
@@ -62,6 +63,18 @@ StockRow readStockRow(const store::SqlQuery &query);
 // must be a SQLite connection (store::Backend::Sqlite).
 void readStockRowsUtf8(QSqlDatabase &db, const QString &sql, const QVariantList &values,
                        const std::function<void(const StockRowUtf8 &)> &row);
+
+// The keys of one search token: from `from` up to, not including, `to` (no upper bound
+// when `to` is empty).
+struct KeyRange {
+    QString from, to;
+};
+
+// SQLite: the numbers of the first `limit` active items in code order that have a key in
+// every range, walking the active items' code index. The items of a range with up to
+// `setUpTo` keys are read into a set first; a range with more keys is looked up for each
+// item that passed the sets.
+std::vector<int> walkSearchPage(QSqlDatabase &db, const std::vector<KeyRange> &ranges, int limit, int setUpTo);
 
 // The rows of one stock item for an account; false when there is no such active item.
 bool loadStockRow(QSqlDatabase &db, int stokno, int carino, StockRow &row);

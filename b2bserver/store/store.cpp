@@ -132,6 +132,9 @@ QSqlDatabase Store::openConnection(const QString &name)
         execSql(db, QStringLiteral("PRAGMA journal_mode=WAL"));
         execSql(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
         execSql(db, QStringLiteral("PRAGMA foreign_keys=ON"));
+        // Searches read items scattered over the catalogue: mapped pages are read without a
+        // copy through a system call, and all connections share them.
+        execSql(db, QStringLiteral("PRAGMA mmap_size=1073741824"));
     } else {
         execSql(db, QStringLiteral("SET client_min_messages TO WARNING"));
     }

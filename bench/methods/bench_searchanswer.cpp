@@ -104,11 +104,11 @@ int main(int argc, char *argv[])
             std::printf("%-32s %6d %9lld %9.1f ms %8.1f ms\n",
                         qPrintable(QStringLiteral("limit %1, '%2'").arg(limit).arg(text)), rows,
                         static_cast<long long>(bytes), olcum::ozet(wall).median, olcum::ozet(cpu).median);
-            if (text.isEmpty())
-                headline(qPrintable(QStringLiteral("server search answer, %1 rows (target %2 ms)")
-                                        .arg(rows)
-                                        .arg(limit == 1000 ? 10 : 60)),
-                         "wall %.1f ms, CPU %.1f ms", olcum::ozet(wall).median, olcum::ozet(cpu).median);
+            headline(qPrintable(QStringLiteral("server search answer%1, %2 rows (target %3 ms)")
+                                    .arg(text.isEmpty() ? QString() : QStringLiteral(" '%1'").arg(text))
+                                    .arg(rows)
+                                    .arg(limit == 1000 ? 10 : 60)),
+                     "wall %.1f ms, CPU %.1f ms", olcum::ozet(wall).median, olcum::ozet(cpu).median);
             std::fflush(stdout);
         }
     }
