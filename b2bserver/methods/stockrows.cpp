@@ -186,6 +186,7 @@ std::vector<int> walkSearchPage(QSqlDatabase &db, const std::vector<KeyRange> &r
             st.bind(2, r.to, sql);
     };
     // Sorted item numbers of each range small enough to hold; the rest are probed.
+    const size_t cap = size_t(std::max(setUpTo, 0));
     std::vector<std::vector<int>> sets;
     std::vector<const KeyRange *> probed;
     for (const KeyRange &r : ranges) {
@@ -195,11 +196,11 @@ std::vector<int> walkSearchPage(QSqlDatabase &db, const std::vector<KeyRange> &r
                                                  "anahtar < ? LIMIT ?");
         Statement st(handle, sql);
         bindRange(st, r, sql);
-        st.bind(r.to.isEmpty() ? 2 : 3, qint64(setUpTo) + 1, sql);
+        st.bind(r.to.isEmpty() ? 2 : 3, qint64(cap) + 1, sql);
         std::vector<int> items;
-        while (st.step(sql) && items.size() <= size_t(setUpTo))
+        while (st.step(sql))
             items.push_back(sqlite3_column_int(st.get(), 0));
-        if (items.size() > size_t(setUpTo)) {
+        if (items.size() > cap) {
             probed.push_back(&r);
             continue;
         }

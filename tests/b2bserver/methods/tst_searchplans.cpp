@@ -33,7 +33,7 @@ struct Plan {
 const Plan plans[] = {
     {"sorted", 1000000, 1000000},
     {"walk, every token held", -1, 1000000},
-    {"walk, every token looked up", -1, 0},
+    {"walk, every token looked up", -1, -1},
     {"walk, rare tokens held, common ones looked up", -1, 40},
 };
 
