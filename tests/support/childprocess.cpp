@@ -1,5 +1,6 @@
 #include "childprocess.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
 
@@ -112,6 +113,33 @@ int ChildProcess::stop(int graceMs)
     }
     readOutput();
     return m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
+}
+
+QString runSelfAsChild(const char *variable, const QByteArray &value, const QProcessEnvironment &extra, int timeoutMs,
+                       QString *output)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(variable), QString::fromLatin1(value));
+    // The program's web views run without the browser's sandbox, which a container lacks.
+    env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox --disable-gpu"));
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    env.insert(extra);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    const bool finished = child.waitForFinished(timeoutMs);
+    *output = QString::fromUtf8(child.readAllStandardOutput());
+    if (!finished) {
+        child.kill();
+        child.waitForFinished();
+        return QStringLiteral("the child did not end within %1 ms\n%2").arg(timeoutMs).arg(*output);
+    }
+    if (child.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("the child crashed\n%1").arg(*output);
+    if (child.exitCode() != 0)
+        return QStringLiteral("exit %1\n%2").arg(child.exitCode()).arg(*output);
+    return {};
 }
 
 } // namespace testsupport

@@ -56,4 +56,12 @@ private:
     QByteArray m_output;
 };
 
+// Runs this test's executable once more as the program played by KORVEL_TEST_MAIN_WITH_CHILD:
+// with `variable` set to `value` and the entries of `extra` in its environment, its
+// stderr through to the test's, waiting up to timeoutMs. Its standard output goes to
+// *output. Empty when it ended normally with exit code 0; otherwise what went wrong,
+// followed by that output.
+QString runSelfAsChild(const char *variable, const QByteArray &value, const QProcessEnvironment &extra, int timeoutMs,
+                       QString *output);
+
 } // namespace testsupport

@@ -11,33 +11,24 @@ inline void prepareTestEnvironment()
 }
 } // namespace testsupport
 
-#define KORVEL_TEST_MAIN(TestObject)                                      \
-    int main(int argc, char *argv[])                                      \
-    {                                                                     \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))               \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                      \
-        QApplication app(argc, argv);                                     \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                          \
-        testsupport::prepareTestEnvironment();                            \
-        TestObject tc;                                                    \
-        QTEST_SET_MAIN_SOURCE_PATH                                        \
-        return QTest::qExec(&tc, argc, argv);                             \
+// One main for both: `childStep` runs after the application is made and may return.
+#define KORVEL_TEST_MAIN_WITH(TestObject, childStep)                                                                   \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                            \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                                                   \
+        QApplication app(argc, argv);                                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        testsupport::prepareTestEnvironment();                                                                         \
+        childStep TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
     }
+
+#define KORVEL_TEST_MAIN(TestObject) KORVEL_TEST_MAIN_WITH(TestObject, )
 
 // The same for a test that also plays the program in a child process of itself: with the
 // environment variable `Variable` set, main returns what `child(value)` returns (the exit
 // code the program's main would) instead of running the tests.
-#define KORVEL_TEST_MAIN_WITH_CHILD(TestObject, Variable, child)          \
-    int main(int argc, char *argv[])                                      \
-    {                                                                     \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))               \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                      \
-        QApplication app(argc, argv);                                     \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                          \
-        testsupport::prepareTestEnvironment();                            \
-        if (qEnvironmentVariableIsSet(Variable))                          \
-            return child(qgetenv(Variable));                              \
-        TestObject tc;                                                    \
-        QTEST_SET_MAIN_SOURCE_PATH                                        \
-        return QTest::qExec(&tc, argc, argv);                             \
-    }
+#define KORVEL_TEST_MAIN_WITH_CHILD(TestObject, Variable, child)                                                       \
+    KORVEL_TEST_MAIN_WITH(TestObject, if (qEnvironmentVariableIsSet(Variable)) return child(qgetenv(Variable));)

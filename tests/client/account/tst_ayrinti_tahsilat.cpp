@@ -1,6 +1,7 @@
 // The collection window on its own: "PDF Al" against a canned server into a temporary
 // documents folder, and "Excel Kaydet".
 #include "ayrinti_tahsilatu.h"
+#include "belgeklasoru.h"
 #include "cartcanned.h"
 #include "clientdataset.h"
 #include "codec.h"
@@ -10,7 +11,6 @@
 #include "table.h"
 #include "testmain.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -42,34 +42,22 @@ const QByteArray EskiDekont = QByteArrayLiteral("%PDF eski dekont");
 
 class TestAyrintiTahsilat : public QObject {
     Q_OBJECT
-public Q_SLOTS:
-    void acildi(const QUrl &adres) { m_acilan << adres; }
-
 private Q_SLOTS:
     void initTestCase();
-    void init() { m_acilan.clear(); }
+    void init() { m_belge.acilan.clear(); }
     void pdfAl_data();
     void pdfAl();
     void excelKaydet_data();
     void excelKaydet();
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
 private:
-    QTemporaryDir m_ev;
-    QString m_belgeler;
-    QList<QUrl> m_acilan;
+    testsupport::BelgeKlasoru m_belge;
 };
 
 void TestAyrintiTahsilat::initTestCase()
 {
     platform::SetBeepHook([](unsigned) {});
-    QVERIFY(m_ev.isValid());
-    // The documents folder follows the home folder when no user-dirs file says otherwise.
-    qputenv("HOME", QFile::encodeName(m_ev.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_ev.filePath(QStringLiteral("config"))));
-    m_belgeler = m_ev.filePath(QStringLiteral("Documents"));
-    QVERIFY(QDir().mkpath(m_belgeler));
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "acildi");
+    QVERIFY(m_belge.hazir());
 }
 
 void TestAyrintiTahsilat::pdfAl_data()
@@ -94,7 +82,7 @@ void TestAyrintiTahsilat::pdfAl()
     QFETCH(bool, eskiVar);
     QFETCH(bool, kaydedilir);
 
-    const QString dosya = QDir(m_belgeler).filePath(QStringLiteral("sanalposodeme17.pdf"));
+    const QString dosya = m_belge.yol(QStringLiteral("sanalposodeme17.pdf"));
     QFile::remove(dosya);
     if (eskiVar) {
         QFile f(dosya);
@@ -123,9 +111,9 @@ void TestAyrintiTahsilat::pdfAl()
     if (kaydedilir) {
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), veri);
-        QCOMPARE(m_acilan, QList<QUrl>{QUrl::fromLocalFile(dosya)});
+        QCOMPARE(m_belge.acilan, QList<QUrl>{QUrl::fromLocalFile(dosya)});
     } else {
-        QCOMPARE(m_acilan.size(), 0);
+        QCOMPARE(m_belge.acilan.size(), 0);
         if (eskiVar) {
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), EskiDekont);
@@ -134,7 +122,7 @@ void TestAyrintiTahsilat::pdfAl()
         }
     }
     // No temporary file left beside it.
-    QCOMPARE(QDir(m_belgeler).entryList(QDir::Files).size(), (kaydedilir || eskiVar) ? 1 : 0);
+    QCOMPARE(QDir(m_belge.belgeler()).entryList(QDir::Files).size(), (kaydedilir || eskiVar) ? 1 : 0);
 }
 
 void TestAyrintiTahsilat::excelKaydet_data()

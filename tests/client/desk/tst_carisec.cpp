@@ -7,7 +7,9 @@
 #include "bakiyelersayfasi.h"
 #include "bakiyesiparisleru.h"
 #include "beklesinu.h"
+#include "belgeklasoru.h"
 #include "cariekstresayfasi.h"
+#include "childprocess.h"
 #include "clientdataset.h"
 #include "girisformu.h"
 #include "gridview.h"
@@ -29,15 +31,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
@@ -91,9 +89,6 @@ int masaSenaryosu(const QByteArray &senaryo);
 
 class TestCariSec : public QObject {
     Q_OBJECT
-public Q_SLOTS:
-    void acildi(const QUrl &adres) { m_acilan << adres; }
-
 private Q_SLOTS:
     void initTestCase();
     void init();
@@ -118,8 +113,7 @@ private:
 
     anapencere::Sunucu m_server;
     std::unique_ptr<TForm1> m_form;
-    QTemporaryDir m_ev;
-    QList<QUrl> m_acilan;
+    testsupport::BelgeKlasoru m_belge;
     int m_a = 0, m_b = 0;
     QString m_adiB;
 };
@@ -127,9 +121,7 @@ private:
 void TestCariSec::initTestCase()
 {
     platform::SetBeepHook([](unsigned) {});
-    QVERIFY(m_ev.isValid());
-    qputenv("HOME", QFile::encodeName(m_ev.path()));
-    QVERIFY(QDir().mkpath(m_ev.filePath(QStringLiteral("Documents"))));
+    QVERIFY(m_belge.hazir());
     QVERIFY2(m_server.baslat(), qPrintable(m_server.hata()));
     QVERIFY(m_server.kullaniciSec(1));
     m_form = anapencere::ac(1);
@@ -147,19 +139,17 @@ void TestCariSec::initTestCase()
     // Carts of different sizes, so the account a caption counts is plain.
     QVERIFY(carttest::sepetiKur(m_a, {{}, {}}));
     QVERIFY(carttest::sepetiKur(m_b, {{}, {}, {}, {}, {}}));
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "acildi");
 }
 
 void TestCariSec::init()
 {
-    m_acilan.clear();
+    m_belge.acilan.clear();
     if (m_form->sbilgi->CARINO() != m_a)
         cariyeGec(m_a);
 }
 
 void TestCariSec::cleanupTestCase()
 {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     m_form.reset();
     bosta();
 }
@@ -226,8 +216,7 @@ void TestCariSec::raporlar()
     QFETCH(QString, giris);
     QFETCH(int, dosyaNo);
     const int no = dosyaNo == -1 ? 7 + m_a : dosyaNo == -2 ? 6 + m_b : dosyaNo;
-    const QString yol =
-        QDir(m_ev.filePath(QStringLiteral("Documents"))).filePath(QStringLiteral("rapor%1.pdf").arg(no));
+    const QString yol = m_belge.yol(QStringLiteral("rapor%1.pdf").arg(no));
     QFile::remove(yol);
     const auto d = masa();
     d->sBitBtn2->click();
@@ -241,7 +230,7 @@ void TestCariSec::raporlar()
     d->findChild<QAction *>(giris)->trigger();
     KORVEL_VERIFY_DIALOGS(dialogs);
     QTRY_VERIFY_WITH_TIMEOUT(!d->RaporHazirlaniyor(), 30000);
-    QCOMPARE(m_acilan, QList<QUrl>{QUrl::fromLocalFile(yol)});
+    QCOMPARE(m_belge.acilan, QList<QUrl>{QUrl::fromLocalFile(yol)});
     QFile f(yol);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.read(5) == "%PDF-");
@@ -437,18 +426,9 @@ void TestCariSec::programiBitirir_data()
 void TestCariSec::programiBitirir()
 {
     QFETCH(QByteArray, senaryo);
-    QProcess cocuk;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(SenaryoDegiskeni), QString::fromLatin1(senaryo));
-    env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox --disable-gpu"));
-    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-    cocuk.setProcessEnvironment(env);
-    cocuk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    cocuk.start(QCoreApplication::applicationFilePath(), {});
-    QVERIFY(cocuk.waitForFinished(90000));
-    const QString cikis = QString::fromUtf8(cocuk.readAllStandardOutput());
-    QCOMPARE(cocuk.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(cocuk.exitCode() == 0, qPrintable(QStringLiteral("exit %1\n%2").arg(cocuk.exitCode()).arg(cikis)));
+    QString cikis;
+    const QString sorun = testsupport::runSelfAsChild(SenaryoDegiskeni, senaryo, {}, 90000, &cikis);
+    QVERIFY2(sorun.isEmpty(), qPrintable(sorun));
     QVERIFY2(cikis.contains(QStringLiteral("masa görüldü")), qPrintable(cikis));
 }
 

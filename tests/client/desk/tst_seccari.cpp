@@ -3,6 +3,7 @@
 // and the reports with their dates, numbers and files.
 #include "baglantiu.h"
 #include "beklesinu.h"
+#include "belgeklasoru.h"
 #include "cartcanned.h"
 #include "clientdataset.h"
 #include "codec.h"
@@ -18,15 +19,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
-#include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
@@ -196,14 +194,10 @@ struct Masa {
 
 class TestSeccari : public QObject {
     Q_OBJECT
-public Q_SLOTS:
-    void acildi(const QUrl &adres) { m_acilan << adres; }
-
 private Q_SLOTS:
     void initTestCase();
-    void init() { m_acilan.clear(); }
+    void init() { m_belge.acilan.clear(); }
     void cleanup() { bosta(); }
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
     void gorunum();
     void aramaMetni_data();
@@ -226,21 +220,13 @@ private Q_SLOTS:
     void tarihSecilmedi();
 
 private:
-    QTemporaryDir m_ev;
-    QString m_belgeler;
-    QList<QUrl> m_acilan;
+    testsupport::BelgeKlasoru m_belge;
 };
 
 void TestSeccari::initTestCase()
 {
     platform::SetBeepHook([](unsigned) {});
-    QVERIFY(m_ev.isValid());
-    // The documents folder follows the home folder when no user-dirs file says otherwise.
-    qputenv("HOME", QFile::encodeName(m_ev.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_ev.filePath(QStringLiteral("config"))));
-    m_belgeler = m_ev.filePath(QStringLiteral("Documents"));
-    QVERIFY(QDir().mkpath(m_belgeler));
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "acildi");
+    QVERIFY(m_belge.hazir());
 }
 
 void TestSeccari::gorunum()
@@ -560,7 +546,7 @@ void TestSeccari::raporlar()
         m.odakla(odak);
     const QByteArray pdf = QByteArray("%PDF-1.4 ").repeated(300); // several blocks and a short one
     m.sunucu.cevap(QStringLiteral("RaporGetir"), rapor(pdf.size(), pdf));
-    const QString yol = QDir(m_belgeler).filePath(dosya);
+    const QString yol = m_belge.yol(dosya);
     QFile::remove(yol);
 
     const QDate ilk(2031, 3, 1), son(2031, 3, 31);
@@ -596,7 +582,7 @@ void TestSeccari::raporlar()
     QFile f(yol);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), pdf);
-    QCOMPARE(m_acilan, QList<QUrl>{QUrl::fromLocalFile(yol)});
+    QCOMPARE(m_belge.acilan, QList<QUrl>{QUrl::fromLocalFile(yol)});
     QVERIFY(m.masa->C1->isEnabled() && m.masa->CariTopluAlacakVadeleri1->isEnabled());
     QCOMPARE(m.bilgi.CARINO(), 1234);
 }
@@ -620,7 +606,7 @@ void TestSeccari::raporGelmedi()
     m.sunucu.cevap(QStringLiteral("RaporGetir"),
                    durum == 200 ? rapor(boy, QByteArray(gelen, 'x')) : carttest::hata("Rapor hazırlanamadı."));
     // An older report of that name goes, so it can never be taken for this one.
-    const QString yol = QDir(m_belgeler).filePath(QStringLiteral("rapor6.pdf"));
+    const QString yol = m_belge.yol(QStringLiteral("rapor6.pdf"));
     {
         QFile eski(yol);
         QVERIFY(eski.open(QIODevice::WriteOnly));
@@ -634,7 +620,7 @@ void TestSeccari::raporGelmedi()
     bosta();
     QCOMPARE(m.sunucu.parametreler(QStringLiteral("RaporGetir")).size(), 1);
     QVERIFY(!QFile::exists(yol));
-    QVERIFY(m_acilan.isEmpty());
+    QVERIFY(m_belge.acilan.isEmpty());
     QCOMPARE(dialogs.seen().size(), 1); // no message
 }
 
@@ -657,7 +643,7 @@ void TestSeccari::tarihSecilmedi()
     KORVEL_VERIFY_DIALOGS(dialogs);
     bosta();
     QVERIFY(m.sunucu.parametreler(QStringLiteral("RaporGetir")).isEmpty());
-    QVERIFY(m_acilan.isEmpty());
+    QVERIFY(m_belge.acilan.isEmpty());
     QVERIFY(!m.masa->RaporHazirlaniyor());
 }
 

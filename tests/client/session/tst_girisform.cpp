@@ -24,7 +24,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -455,21 +454,13 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, senaryo);
         QFETCH(QString, cikti);
-        QProcess cocuk;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(SenaryoDegiskeni), QString::fromLatin1(senaryo));
+        QProcessEnvironment env;
         env.insert(QStringLiteral("KORVEL_GIRIS_PORT"), QString::number(m_server.port()));
         env.insert(QStringLiteral("KORVEL_GIRIS_WEBPORT"), QString::number(m_server.webPort()));
-        env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox --disable-gpu"));
-        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        cocuk.setProcessEnvironment(env);
-        cocuk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        cocuk.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(cocuk.waitForFinished(60000));
-        const QString cikis = QString::fromUtf8(cocuk.readAllStandardOutput());
-        QCOMPARE(cocuk.exitStatus(), QProcess::NormalExit);
-        // 0: the program's end was requested with code 0, and main returned it.
-        QVERIFY2(cocuk.exitCode() == 0, qPrintable(QStringLiteral("exit %1\n%2").arg(cocuk.exitCode()).arg(cikis)));
+        QString cikis;
+        // Exit code 0: the program's end was requested with code 0, and main returned it.
+        const QString sorun = testsupport::runSelfAsChild(SenaryoDegiskeni, senaryo, env, 60000, &cikis);
+        QVERIFY2(sorun.isEmpty(), qPrintable(sorun));
         if (!cikti.isEmpty())
             QVERIFY2(cikis.contains(u"sonuç|" + cikti), qPrintable(cikis));
     }

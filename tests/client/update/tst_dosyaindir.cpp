@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -392,22 +391,16 @@ private Q_SLOTS:
                  qPrintable(y.sunucu.errorString()));
 
         const QString isaret = y.klasor.filePath(QStringLiteral("isaret"));
-        QProcess cocuk;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(SenaryoDegiskeni), QStringLiteral("1"));
+        QProcessEnvironment env;
         env.insert(QStringLiteral("KORVEL_PORT"), QString::number(y.sunucu.port()));
         env.insert(QStringLiteral("KORVEL_WEBPORT"), QString::number(y.sunucu.webPort()));
         env.insert(QStringLiteral("KORVEL_ANAHTAR"), m_anahtar.hex());
         env.insert(QStringLiteral("KORVEL_ISARET"), isaret);
         env.insert(QStringLiteral("XDG_DATA_HOME"), y.klasor.filePath(QStringLiteral("veri")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), y.klasor.filePath(QStringLiteral("ayar")));
-        cocuk.setProcessEnvironment(env);
-        cocuk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        cocuk.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(cocuk.waitForFinished(90000));
-        const QString cikis = QString::fromUtf8(cocuk.readAllStandardOutput());
-        QCOMPARE(cocuk.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(cocuk.exitCode() == 0, qPrintable(QStringLiteral("exit %1\n%2").arg(cocuk.exitCode()).arg(cikis)));
+        QString cikis;
+        const QString sorun = testsupport::runSelfAsChild(SenaryoDegiskeni, "1", env, 90000, &cikis);
+        QVERIFY2(sorun.isEmpty(), qPrintable(sorun));
         QVERIFY2(cikis.contains(QStringLiteral("giriş bitti|")), qPrintable(cikis));
         if (sonradanDegisti) {
             QVERIFY2(cikis.contains(QStringLiteral("hata|Hata Oluştu !\nHata: İndirilen dosyanın imzası "
