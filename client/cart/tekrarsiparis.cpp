@@ -153,6 +153,7 @@ void TekrarSiparisVer(IAnaPencere &ana, QWidget *pencere, const QList<TTekrarSat
     ilerleme->setValue(0);
 
     const QPointer<QProgressDialog> dialog(ilerleme);
+    const QPointer<QTimer> zamanlayici(sayac);
     Async([is, baglanti] {
         try {
             is->Baglandi = baglanti([&](IHizliSunucu &sunucu) {
@@ -161,8 +162,15 @@ void TekrarSiparisVer(IAnaPencere &ana, QWidget *pencere, const QList<TTekrarSat
         } catch (const std::exception &e) {
             is->Sonuc.Kesinti = QString::fromLocal8Bit(e.what());
         }
-    })->Await(pencere, [is, dialog, toplam, &ana] {
-        delete dialog.data();
+    })->Await(pencere, [is, dialog, zamanlayici, toplam, &ana] {
+        // A modal dialog's setValue processes events, so this may run inside the timer's
+        // own call on the dialog: it is hidden now and deleted once that call has returned.
+        if (zamanlayici)
+            zamanlayici->stop();
+        if (dialog) {
+            dialog->hide();
+            dialog->deleteLater();
+        }
         if (!is->Baglandi && is->Sonuc.Kesinti.isEmpty()) {
             MesajGoster(BaglantiHataMesaji(), platform::MessageKind::Error, platform::MessageButton::Ok,
                         platform::MessageButton::Ok);

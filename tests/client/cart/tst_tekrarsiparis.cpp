@@ -1,7 +1,7 @@
 // An earlier order's lines put into the cart again, against a stand-in server: today's
 // price, whole packages, a cart line raised instead of doubled, items no longer sold, a
 // refused line, a lost connection, stopping, and the whole run from the question to the
-// report.
+// report, also when its end comes inside the progress dialog's own update.
 #include "anapencere.h"
 #include "clientdataset.h"
 #include "dialogs.h"
@@ -14,6 +14,9 @@
 
 #include <QMutex>
 #include <QProgressDialog>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -132,6 +135,30 @@ public:
     int yenileme = 0;
 };
 
+// The progress timer of a modal progress dialog calls setValue, which processes events:
+// the end of the run may be handled inside that call. Holding the first tick until the
+// run is over makes that happen every time; the dialog must outlive the call.
+class IlkTikTutucu : public QObject {
+public:
+    explicit IlkTikTutucu(QSemaphore &serbest) : m_serbest(serbest) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        const auto *t = qobject_cast<QTimer *>(o);
+        if (!m_tuttu && e->type() == QEvent::Timer && t && t->interval() > 0 &&
+            qobject_cast<QProgressDialog *>(t->parent())) {
+            m_tuttu = true;
+            m_serbest.release();
+            QThread::msleep(150); // the run ends and queues its end meanwhile
+        }
+        return false;
+    }
+    bool tuttu() const { return m_tuttu; }
+
+private:
+    QSemaphore &m_serbest;
+    bool m_tuttu = false;
+};
+
 } // namespace
 
 using Satirlar = QList<TTekrarSatiri>;
@@ -148,6 +175,7 @@ private Q_SLOTS:
     void vazgecIlkSatiriTutar();
     void satirlarBirlesir();
     void soruVeRapor();
+    void bitisIlerlemeCagrisindaGelir();
 };
 
 void TestTekrarSiparis::calis_data()
@@ -281,6 +309,33 @@ void TestTekrarSiparis::soruVeRapor()
     QCOMPARE(d.cagrilar, QStringList{"Ekle 1 1 @12.5 5"});
     QCOMPARE(ana.yenileme, 1);
     QVERIFY(!pencere.findChild<QProgressDialog *>());
+}
+
+void TestTekrarSiparis::bitisIlerlemeCagrisindaGelir()
+{
+    Durum d;
+    katalogKur(d);
+    Pencere ana;
+    QWidget pencere;
+    QSemaphore serbest;
+    const THizliBaglanti baglanti = [&d, &serbest](const std::function<void(IHizliSunucu &)> &govde) {
+        SahteSunucu s(d);
+        govde(s);
+        serbest.acquire();
+        return true;
+    };
+    IlkTikTutucu tutucu(serbest);
+    qApp->installEventFilter(&tutucu);
+    testsupport::ModalDialogHelper dialogs(20000);
+    dialogs.expect(QStringLiteral("Evet"), QStringLiteral("Soru"),
+                   QStringLiteral("Bu siparişin satırları sepete eklensin mi ?"));
+    dialogs.expect(QStringLiteral("Tamam"), QStringLiteral("Bilgi"), QStringLiteral("1 satır sepete eklendi."));
+    TekrarSiparisVer(ana, &pencere, {satir(1, 1)}, baglanti);
+    KORVEL_VERIFY_DIALOGS(dialogs);
+    qApp->removeEventFilter(&tutucu);
+    QVERIFY(tutucu.tuttu());
+    QTRY_VERIFY(!pencere.findChild<QProgressDialog *>());
+    QCOMPARE(ana.yenileme, 1);
 }
 
 KORVEL_TEST_MAIN(TestTekrarSiparis)
