@@ -14,6 +14,8 @@ using namespace gridview_detail;
 namespace {
 
 constexpr int kBestFitSample = 1000;
+// Room beside a cell's or a total's text.
+constexpr int kTextMargin = 10;
 
 } // namespace
 
@@ -48,7 +50,7 @@ void TGridView::ApplyBestFit(TGridColumn *column)
         }
         int width = 0;
         for (const QString &text : longest)
-            width = qMax(width, cellMetrics.horizontalAdvance(text) + 10);
+            width = qMax(width, cellMetrics.horizontalAdvance(text) + kTextMargin);
         return width;
     };
 
@@ -75,7 +77,7 @@ void TGridView::ApplyBestFit(TGridColumn *column)
         }
         // A column's total is usually wider than any of its cells.
         if (!d->footer->isHidden() && col->FooterSummary() != TSummaryKind::None)
-            width = qMax(width, d->footer->fontMetrics().horizontalAdvance(FooterText(col)) + 10);
+            width = qMax(width, d->footer->fontMetrics().horizontalAdvance(FooterText(col)) + kTextMargin);
         {
             const QScopedValueRollback quiet(d->quietColumns, d->quietColumns + 1);
             col->SetWidth(width);

@@ -56,6 +56,22 @@ bool sql(const QString &db, const QStringList &statements, QString &error)
     return ok;
 }
 
+// The login form filled in with `ad` and `parola`, then "Giriş" pressed.
+testsupport::DialogAnswer girisCevabi(const QString &ad, const QString &parola,
+                                      const std::function<void()> &doldurulunca = {})
+{
+    testsupport::DialogAnswer login;
+    login.button = QStringLiteral("Giriş");
+    login.title = QStringLiteral("Giriş");
+    login.inspect = [ad, parola, doldurulunca](QWidget *form) {
+        form->findChild<QLineEdit *>(QStringLiteral("adi"))->setText(ad);
+        form->findChild<QLineEdit *>(QStringLiteral("sifre"))->setText(parola);
+        if (doldurulunca)
+            doldurulunca();
+    };
+    return login;
+}
+
 } // namespace
 
 QString kullaniciAdi(int tip)
@@ -150,15 +166,7 @@ testsupport::DialogAnswer cariSecimi(int carino)
 std::unique_ptr<TOturum> girisYap(const QString &ad, const QString &sifre, const std::function<void()> &doldurulunca)
 {
     testsupport::ModalDialogHelper dialogs(60000);
-    testsupport::DialogAnswer login;
-    login.button = QStringLiteral("Giriş");
-    login.inspect = [&](QWidget *form) {
-        form->findChild<QLineEdit *>(QStringLiteral("adi"))->setText(ad);
-        form->findChild<QLineEdit *>(QStringLiteral("sifre"))->setText(sifre);
-        if (doldurulunca)
-            doldurulunca();
-    };
-    dialogs.expect(login);
+    dialogs.expect(girisCevabi(ad, sifre, doldurulunca));
     auto oturum = std::make_unique<TOturum>();
     const bool girdi = GirisYap(*oturum);
     if (!dialogs.waitDone() || !girdi) {
@@ -171,13 +179,7 @@ std::unique_ptr<TOturum> girisYap(const QString &ad, const QString &sifre, const
 std::unique_ptr<TForm1> ac(int tip, AcilisReklami reklam, int carino)
 {
     testsupport::ModalDialogHelper dialogs(20000);
-    testsupport::DialogAnswer login;
-    login.button = QStringLiteral("Giriş");
-    login.title = QStringLiteral("Giriş");
-    login.inspect = [tip](QWidget *form) {
-        form->findChild<QLineEdit *>(QStringLiteral("adi"))->setText(kullaniciAdi(tip));
-        form->findChild<QLineEdit *>(QStringLiteral("sifre"))->setText(sifre(tip));
-    };
+    testsupport::DialogAnswer login = girisCevabi(kullaniciAdi(tip), sifre(tip));
     if (tip == 1 || tip == 2) {
         // The login stays up under the desk it hands staff over to.
         login.staysOpen = true;
